@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace lx::platform {
+
+// An open file. Every failure raises lx::Error with a message that names the file.
+class File {
+ public:
+  enum class Mode {
+    Read,          // existing file, read only, others may read too
+    CreateAlways,  // create or truncate, write only
+    CreateNew,     // create; fails when the name exists (exclusive creation)
+    ReadWrite,     // existing file, read and write
+  };
+
+  File(const std::string& path, Mode mode);
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Reads up to `size` bytes; returns how many were read, 0 at the end of the file.
+  std::size_t Read(void* buffer, std::size_t size);
+  void Write(const void* data, std::size_t size);
+  void Seek(std::int64_t offset);  // from the start
+  std::int64_t Position() const;
+  std::int64_t Size() const;
+  // Forces the file's buffers to disk; false when the system refuses.
+  bool Flush();
+  void Close();
+  const std::string& Path() const { return path_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string path_;
+};
+
+// The whole content of a file, or lx::Error.
+std::string ReadWholeFile(const std::string& path);
+// Writes (creates or replaces) a file with `data`; lx::Error on failure.
+void WriteWholeFile(const std::string& path, const std::string& data);
+
+}  // namespace lx::platform

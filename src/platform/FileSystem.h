@@ -1,0 +1,84 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+// Queries and changes of the file system. Nothing here raises unless its comment says so.
+namespace lx::platform {
+
+// File attribute bits, with the values Windows gives them.
+enum FileAttr : std::uint32_t {
+  kAttrReadOnly = 0x01,
+  kAttrHidden = 0x02,
+  kAttrSystem = 0x04,
+  kAttrVolume = 0x08,
+  kAttrDirectory = 0x10,
+  kAttrArchive = 0x20,
+  kAttrSymLink = 0x40,
+  kAttrNormal = 0x80,
+  kAttrTemporary = 0x100,
+  kAttrAny = 0x1FF,
+};
+
+using FileTime = std::chrono::system_clock::time_point;
+
+struct DirEntry {
+  std::string name;         // name only, no folder
+  std::int64_t size = 0;    // bytes; 0 for folders
+  std::uint32_t attr = 0;   // FileAttr bits; a link to a folder has both kAttrDirectory and kAttrSymLink
+  FileTime lastWriteUtc{};  // last write time, UTC
+};
+
+// One open enumeration of a folder, filtered by a wildcard with the Windows rules ("*" and "?",
+// letters compared without regard to case). Every entry comes back, "." and ".." and hidden ones
+// included; filtering by attribute is the caller's business.
+class FolderEnumeration {
+ public:
+  // `pattern` is a folder followed by a delimiter and a wildcard, e.g. "C:\Data\*.lyp".
+  explicit FolderEnumeration(const std::string& pattern);
+  ~FolderEnumeration();
+  FolderEnumeration(const FolderEnumeration&) = delete;
+  FolderEnumeration& operator=(const FolderEnumeration&) = delete;
+
+  // The next entry, or false at the end and when the folder cannot be read.
+  bool Next(DirEntry& entry);
+  // False when the folder could not be opened at all (missing, no access, not a folder).
+  bool IsOpen() const;
+  void Close();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Identity of a folder on its volume, so that a walk can tell it is already inside it even when
+// reached through a link.
+struct FolderIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
+};
+std::optional<FolderIdentity> IdentityOf(const std::string& folder);
+
+// Existence tests that never show a system error box for drives that are not ready.
+bool PathExistsQuiet(const std::string& path);
+bool DirectoryExists(const std::string& path);  // links to folders count
+bool FileExists(const std::string& path);       // a file, not a folder
+
+// Size of a file in bytes, or -1 when it cannot be read.
+std::int64_t FileSizeOf(const std::string& path);
+
+// Changes; each raises lx::Error with a message naming the path when it fails.
+void CreateFolder(const std::string& path);     // one level; an existing folder is an error
+void CreateFolderTree(const std::string& path); // all missing levels; existing is fine
+void RemoveFile(const std::string& path);       // a missing file is fine
+void RemoveFolderTree(const std::string& path); // a missing folder is fine; links are not followed
+void RenameFile(const std::string& from, const std::string& to, bool replaceExisting);
+
+// Converts the last-write time to the local time zone.
+FileTime UtcToLocal(FileTime utc);
+
+}  // namespace lx::platform
