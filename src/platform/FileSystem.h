@@ -26,9 +26,10 @@ enum FileAttr : std::uint32_t {
 using FileTime = std::chrono::system_clock::time_point;
 
 struct DirEntry {
-  std::string name;         // name only, no folder
-  std::int64_t size = 0;    // bytes; 0 for folders
-  std::uint32_t attr = 0;   // FileAttr bits; a link to a folder has both kAttrDirectory and kAttrSymLink
+  std::string name;       // name only, no folder
+  std::int64_t size = 0;  // bytes; 0 for folders
+  std::uint32_t attr =
+      0;  // FileAttr bits; a link to a folder has both kAttrDirectory and kAttrSymLink
   FileTime lastWriteUtc{};  // last write time, UTC
 };
 
@@ -72,10 +73,10 @@ bool FileExists(const std::string& path);       // a file, not a folder
 std::int64_t FileSizeOf(const std::string& path);
 
 // Changes; each raises lx::Error with a message naming the path when it fails.
-void CreateFolder(const std::string& path);     // one level; an existing folder is an error
-void CreateFolderTree(const std::string& path); // all missing levels; existing is fine
-void RemoveFile(const std::string& path);       // a missing file is fine
-void RemoveFolderTree(const std::string& path); // a missing folder is fine; links are not followed
+void CreateFolder(const std::string& path);      // one level; an existing folder is an error
+void CreateFolderTree(const std::string& path);  // all missing levels; existing is fine
+void RemoveFile(const std::string& path);        // a missing file is fine
+void RemoveFolderTree(const std::string& path);  // a missing folder is fine; links are not followed
 void RenameFile(const std::string& from, const std::string& to, bool replaceExisting);
 
 // Converts the last-write time to the local time zone.

@@ -2,6 +2,8 @@
 
 namespace lx::test {
 
-std::string SampleHostDir() { return LX_SAMPLE_HOST_DIR; }
+std::string SampleHostDir() {
+  return LX_SAMPLE_HOST_DIR;
+}
 
 }  // namespace lx::test

@@ -5,8 +5,8 @@
 #include <random>
 
 #include "platform/Error.h"
-#include "platform/FileSystem.h"
 #include "platform/File.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 namespace lx::test {
@@ -45,7 +45,9 @@ std::string TempFolder::operator/(const std::string& relative) const {
   return path_ + Native(relative);
 }
 
-void MakeFolder(const std::string& path) { platform::CreateFolderTree(path); }
+void MakeFolder(const std::string& path) {
+  platform::CreateFolderTree(path);
+}
 
 void WriteFile(const std::string& path, const std::string& content) {
   auto cut = path.find_last_of(platform::kPathDelim);

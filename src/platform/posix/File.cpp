@@ -1,0 +1,114 @@
+#include "platform/File.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Error.h"
+
+namespace lx::platform {
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::string& path, int error) {
+  throw Error(std::string(what) + " \"" + path + "\". " + std::strerror(error));
+}
+
+int OpenFlags(File::Mode mode) {
+  switch (mode) {
+    case File::Mode::Read:
+      return O_RDONLY;
+    case File::Mode::CreateAlways:
+      return O_WRONLY | O_CREAT | O_TRUNC;
+    case File::Mode::CreateNew:
+      return O_WRONLY | O_CREAT | O_EXCL;
+    case File::Mode::ReadWrite:
+      return O_RDWR;
+  }
+  return O_RDONLY;
+}
+
+}  // namespace
+
+struct File::Impl {
+  int fd = -1;
+};
+
+File::File(const std::string& path, Mode mode) : impl_(std::make_unique<Impl>()), path_(path) {
+  impl_->fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+  if (impl_->fd < 0) {
+    Fail(mode == Mode::Read || mode == Mode::ReadWrite ? "Cannot open file" : "Cannot create file",
+         path, errno);
+  }
+  struct stat st {};
+  if (::fstat(impl_->fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(impl_->fd);
+    impl_->fd = -1;
+    Fail("Cannot open file", path, EISDIR);
+  }
+}
+
+File::~File() {
+  Close();
+}
+
+std::size_t File::Read(void* buffer, std::size_t size) {
+  auto* out = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::read(impl_->fd, out + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot read file", path_, errno);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+void File::Write(const void* data, std::size_t size) {
+  const auto* in = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(impl_->fd, in, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot write file", path_, errno);
+    }
+    in += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void File::Seek(std::int64_t offset) {
+  if (::lseek(impl_->fd, static_cast<off_t>(offset), SEEK_SET) < 0)
+    Fail("Cannot seek in file", path_, errno);
+}
+
+std::int64_t File::Position() const {
+  off_t at = ::lseek(impl_->fd, 0, SEEK_CUR);
+  if (at < 0) Fail("Cannot seek in file", path_, errno);
+  return static_cast<std::int64_t>(at);
+}
+
+std::int64_t File::Size() const {
+  struct stat st {};
+  if (::fstat(impl_->fd, &st) != 0) Fail("Cannot read file", path_, errno);
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+bool File::Flush() {
+  return impl_->fd >= 0 && ::fsync(impl_->fd) == 0;
+}
+
+void File::Close() {
+  if (impl_ && impl_->fd >= 0) {
+    ::close(impl_->fd);
+    impl_->fd = -1;
+  }
+}
+
+}  // namespace lx::platform

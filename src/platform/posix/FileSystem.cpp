@@ -1,0 +1,171 @@
+#include "platform/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "Wildcard.h"
+#include "platform/Error.h"
+
+namespace lx::platform {
+
+namespace {
+
+std::string SystemMessage(int error) {
+  return std::strerror(error);
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
+  throw Error(what + " \"" + path + "\". " + SystemMessage(error));
+}
+
+FileTime ToFileTime(const struct timespec& ts) {
+  return FileTime{std::chrono::duration_cast<FileTime::duration>(
+      std::chrono::seconds{ts.tv_sec} + std::chrono::nanoseconds{ts.tv_nsec})};
+}
+
+}  // namespace
+
+struct FolderEnumeration::Impl {
+  DIR* dir = nullptr;
+  std::string folder;   // ends in "/"
+  std::string pattern;  // the wildcard part
+};
+
+FolderEnumeration::FolderEnumeration(const std::string& pattern) : impl_(std::make_unique<Impl>()) {
+  auto cut = pattern.rfind('/');
+  if (cut == std::string::npos) {
+    impl_->folder = "./";
+    impl_->pattern = pattern;
+  } else {
+    impl_->folder = pattern.substr(0, cut + 1);
+    impl_->pattern = pattern.substr(cut + 1);
+  }
+  if (impl_->pattern.empty()) impl_->pattern = "*";
+  impl_->dir = ::opendir(impl_->folder.c_str());
+}
+
+FolderEnumeration::~FolderEnumeration() {
+  Close();
+}
+
+bool FolderEnumeration::IsOpen() const {
+  return impl_->dir != nullptr;
+}
+
+void FolderEnumeration::Close() {
+  if (impl_->dir != nullptr) {
+    ::closedir(impl_->dir);
+    impl_->dir = nullptr;
+  }
+}
+
+bool FolderEnumeration::Next(DirEntry& entry) {
+  if (impl_->dir == nullptr) return false;
+  while (const dirent* d = ::readdir(impl_->dir)) {
+    std::string name = d->d_name;
+    if (!posix::WildcardMatch(impl_->pattern, name)) continue;
+    std::string full = impl_->folder + name;
+    struct stat link {};
+    struct stat target {};
+    if (::lstat(full.c_str(), &link) != 0) continue;  // vanished meanwhile
+    bool isLink = S_ISLNK(link.st_mode);
+    bool resolved = !isLink || ::stat(full.c_str(), &target) == 0;
+    const struct stat& st = isLink && resolved ? target : link;
+
+    entry = DirEntry{};
+    entry.name = name;
+    if (S_ISDIR(st.st_mode)) {
+      entry.attr |= kAttrDirectory;
+    } else {
+      entry.attr |= kAttrArchive;
+      entry.size = static_cast<std::int64_t>(st.st_size);
+      if (isLink && !resolved) entry.size = 0;
+    }
+    if (isLink) entry.attr |= kAttrSymLink;
+    if (name.size() > 1 && name[0] == '.' && name != "..") entry.attr |= kAttrHidden;
+    if ((st.st_mode & S_IWUSR) == 0 && !S_ISDIR(st.st_mode)) entry.attr |= kAttrReadOnly;
+    entry.lastWriteUtc = ToFileTime(st.st_mtim);
+    return true;
+  }
+  return false;
+}
+
+std::optional<FolderIdentity> IdentityOf(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
+  return FolderIdentity{static_cast<std::uint64_t>(st.st_dev),
+                        static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool PathExistsQuiet(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::int64_t FileSizeOf(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+void CreateFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) != 0) Fail("Cannot create folder", path, errno);
+}
+
+void CreateFolderTree(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path), ec);
+  if (ec || !DirectoryExists(path)) Fail("Cannot create folder", path, ec ? ec.value() : ENOTDIR);
+}
+
+void RemoveFile(const std::string& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail("Cannot delete file", path, errno);
+}
+
+void RemoveFolderTree(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove_all(std::filesystem::path(path), ec);
+  if (ec && ec != std::errc::no_such_file_or_directory)
+    Fail("Cannot delete folder", path, ec.value());
+}
+
+void RenameFile(const std::string& from, const std::string& to, bool replaceExisting) {
+  if (replaceExisting) {
+    if (::rename(from.c_str(), to.c_str()) != 0) Fail("Cannot rename file", from, errno);
+    return;
+  }
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+  int error = errno;
+  if (error != EINVAL && error != ENOSYS) Fail("Cannot rename file", from, error);
+  // The file system cannot rename without replacing: a hard link fails when the name is taken.
+  if (::link(from.c_str(), to.c_str()) != 0) Fail("Cannot rename file", from, errno);
+  ::unlink(from.c_str());
+}
+
+FileTime UtcToLocal(FileTime utc) {
+  std::time_t seconds = std::chrono::system_clock::to_time_t(utc);
+  struct tm local {};
+  if (::localtime_r(&seconds, &local) == nullptr) return utc;
+  return utc + std::chrono::seconds{local.tm_gmtoff};
+}
+
+}  // namespace lx::platform

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "TempFolder.h"
+#include "platform/Error.h"
+#include "platform/File.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+
+namespace lx::platform {
+namespace {
+
+using test::TempFolder;
+using test::WriteFile;
+
+std::map<std::string, DirEntry> List(const std::string& pattern) {
+  std::map<std::string, DirEntry> found;
+  FolderEnumeration folder(pattern);
+  DirEntry entry;
+  while (folder.Next(entry)) found[entry.name] = entry;
+  return found;
+}
+
+TEST(FolderEnumeration, MatchesWildcardsWithoutRegardToCase) {
+  TempFolder temp;
+  WriteFile(temp / "Sunday.lyp", "x");
+  WriteFile(temp / "upper.LYP", "xy");
+  WriteFile(temp / "notes.txt", "");
+  WriteFile(temp / "noext", "");
+  test::MakeFolder(temp / "Folder.lyp");
+
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"*.lyp", {"Folder.lyp", "Sunday.lyp", "upper.LYP"}},
+      {"S?nday.*", {"Sunday.lyp"}},
+      {"*ext", {"noext"}},
+      {"nothing*", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : List(temp.Path() + c.pattern)) names.push_back(name);
+    EXPECT_EQ(names, c.names) << c.pattern;
+  }
+}
+
+TEST(FolderEnumeration, ReportsSizesAndFolderBit) {
+  TempFolder temp;
+  WriteFile(temp / "file.bin", std::string(1234, 'a'));
+  test::MakeFolder(temp / "sub");
+  auto found = List(temp.Path() + "*");
+  ASSERT_TRUE(found.count("file.bin"));
+  ASSERT_TRUE(found.count("sub"));
+  EXPECT_EQ(found["file.bin"].size, 1234);
+  EXPECT_EQ(found["file.bin"].attr & kAttrDirectory, 0u);
+  EXPECT_NE(found["sub"].attr & kAttrDirectory, 0u);
+  EXPECT_GT(found["file.bin"].lastWriteUtc.time_since_epoch().count(), 0);
+}
+
+TEST(FolderEnumeration, MissingFolderIsNotOpenAndYieldsNothing) {
+  TempFolder temp;
+  FolderEnumeration folder(temp / "missing" + kPathDelim + "*");
+  DirEntry entry;
+  EXPECT_FALSE(folder.IsOpen());
+  EXPECT_FALSE(folder.Next(entry));
+}
+
+TEST(File, CreateNewIsExclusive) {
+  TempFolder temp;
+  std::string path = temp / "once.tmp";
+  { File first(path, File::Mode::CreateNew); }
+  try {
+    File second(path, File::Mode::CreateNew);
+    FAIL() << "a second exclusive creation succeeded";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("once.tmp"), std::string::npos) << e.what();
+  }
+}
+
+TEST(File, WritesSeeksAndReadsBack) {
+  TempFolder temp;
+  std::string path = temp / "data.bin";
+  {
+    File out(path, File::Mode::CreateAlways);
+    out.Write("hello world", 11);
+    out.Seek(6);
+    out.Write("WORLD", 5);
+    EXPECT_EQ(out.Position(), 11);
+    EXPECT_TRUE(out.Flush());
+  }
+  File in(path, File::Mode::Read);
+  EXPECT_EQ(in.Size(), 11);
+  char buffer[32] = {};
+  EXPECT_EQ(in.Read(buffer, sizeof buffer), 11u);
+  EXPECT_EQ(std::string(buffer, 11), "hello WORLD");
+  EXPECT_EQ(in.Read(buffer, sizeof buffer), 0u);
+  EXPECT_THROW(File(temp / "missing.bin", File::Mode::Read), Error);
+}
+
+TEST(FileSystem, RenameRespectsReplaceFlag) {
+  TempFolder temp;
+  WriteFile(temp / "a", "A");
+  WriteFile(temp / "b", "B");
+  EXPECT_THROW(RenameFile(temp / "a", temp / "b", false), Error);
+  EXPECT_EQ(ReadWholeFile(temp / "b"), "B");
+  RenameFile(temp / "a", temp / "b", true);
+  EXPECT_EQ(ReadWholeFile(temp / "b"), "A");
+  EXPECT_FALSE(PathExistsQuiet(temp / "a"));
+  RenameFile(temp / "b", temp / "c", false);
+  EXPECT_EQ(ReadWholeFile(temp / "c"), "A");
+}
+
+TEST(FileSystem, ExistenceSizeAndIdentity) {
+  TempFolder temp;
+  WriteFile(temp / "sub/file.txt", "12345");
+  EXPECT_TRUE(DirectoryExists(temp / "sub"));
+  EXPECT_FALSE(DirectoryExists(temp / "sub/file.txt"));
+  EXPECT_TRUE(FileExists(temp / "sub/file.txt"));
+  EXPECT_FALSE(FileExists(temp / "sub"));
+  EXPECT_TRUE(PathExistsQuiet(temp / "sub"));
+  EXPECT_FALSE(PathExistsQuiet(temp / "nothing"));
+  EXPECT_FALSE(PathExistsQuiet(""));
+  EXPECT_EQ(FileSizeOf(temp / "sub/file.txt"), 5);
+  EXPECT_EQ(FileSizeOf(temp / "nothing"), -1);
+
+  auto direct = IdentityOf(temp / "sub");
+  auto roundabout = IdentityOf(temp / "sub/../sub");
+  ASSERT_TRUE(direct && roundabout);
+  EXPECT_EQ(*direct, *roundabout);
+  EXPECT_NE(*direct, *IdentityOf(temp.Path()));
+  EXPECT_FALSE(IdentityOf(temp / "nothing"));
+}
+
+TEST(FileSystem, RemoveFolderTreeAndMissingThingsAreFine) {
+  TempFolder temp;
+  WriteFile(temp / "tree/a/b/c.txt", "c");
+  RemoveFolderTree(temp / "tree");
+  EXPECT_FALSE(PathExistsQuiet(temp / "tree"));
+  EXPECT_NO_THROW(RemoveFolderTree(temp / "tree"));
+  EXPECT_NO_THROW(RemoveFile(temp / "nothing"));
+  EXPECT_THROW(CreateFolder(temp / "missing/child"), Error);
+  CreateFolderTree(temp / "x/y/z");
+  EXPECT_TRUE(DirectoryExists(temp / "x/y/z"));
+}
+
+TEST(Paths, TempFolderEndsWithDelimiter) {
+  std::string temp = platform::TempFolder();
+  ASSERT_FALSE(temp.empty());
+  EXPECT_TRUE(IsPathDelim(temp.back()));
+  EXPECT_TRUE(DirectoryExists(temp));
+  EXPECT_TRUE(IsPathDelim(ProgramFolder().back()));
+}
+
+TEST(Text, AnsiCodePageRoundTrip) {
+  struct Case {
+    std::string ansi, utf8;
+  } cases[] = {
+      {"plain", "plain"},
+      {"\xC4rger", "\xC3\x84rger"},  // Ä
+      {"\x80 5", "\xE2\x82\xAC 5"},  // euro sign
+      {"caf\xE9", "caf\xC3\xA9"},    // é
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AnsiToUtf8(c.ansi), c.utf8);
+    EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi);
+  }
+  EXPECT_EQ(Utf8ToAnsi("\xE4\xB8\xAD"), "?");  // a CJK letter has no place in the code page
+}
+
+}  // namespace
+}  // namespace lx::platform

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "TempFolder.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "platform/Volume.h"
+
+namespace lx::platform {
+namespace {
+
+using test::TempFolder;
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_.empty()) {
+      ::unsetenv(name_);
+    } else {
+      ::setenv(name_, old_.c_str(), 1);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+};
+
+TEST(PosixPaths, HostFoldersComeFromTheEnvironmentOrDefaults) {
+  {
+    ScopedEnv data("LYRIMO_PROGRAMDATA", "/sandbox/pd");
+    ScopedEnv docs("LYRIMO_PUBLIC_DOCUMENTS", "/sandbox/docs");
+    EXPECT_EQ(CommonAppDataFolder(), "/sandbox/pd");
+    EXPECT_EQ(CommonDocumentsFolder(), "/sandbox/docs");
+  }
+  ScopedEnv data("LYRIMO_PROGRAMDATA", nullptr);
+  ScopedEnv docs("LYRIMO_PUBLIC_DOCUMENTS", "");
+  EXPECT_EQ(CommonAppDataFolder(), "/var/lib/lyrimo/ProgramData");
+  EXPECT_EQ(CommonDocumentsFolder(), "/var/lib/lyrimo/Public Documents");
+}
+
+TEST(PosixPaths, TempFolderFollowsTmpdir) {
+  ScopedEnv tmp("TMPDIR", "/var/tmp");
+  EXPECT_EQ(platform::TempFolder(), "/var/tmp/");
+}
+
+TEST(PosixFileSystem, LinksCarryTheLinkBitAndAreNotFollowedOnRemoval) {
+  TempFolder temp;
+  test::WriteFile(temp / "target/keep.txt", "keep");
+  ASSERT_EQ(::symlink((temp / "target").c_str(), (temp / "tree/link").c_str()),
+            -1);  // no parent yet
+  test::MakeFolder(temp / "tree");
+  ASSERT_EQ(::symlink((temp / "target").c_str(), (temp / "tree/link").c_str()), 0);
+  ASSERT_EQ(::symlink((temp / "gone").c_str(), (temp / "tree/dangling").c_str()), 0);
+
+  FolderEnumeration folder(temp / "tree/*");
+  DirEntry entry;
+  std::map<std::string, std::uint32_t> attrs;
+  while (folder.Next(entry)) attrs[entry.name] = entry.attr;
+  EXPECT_EQ(attrs["link"] & (kAttrDirectory | kAttrSymLink), kAttrDirectory | kAttrSymLink);
+  EXPECT_EQ(attrs["dangling"] & (kAttrDirectory | kAttrSymLink), kAttrSymLink);
+
+  RemoveFolderTree(temp / "tree");
+  EXPECT_TRUE(FileExists(temp / "target/keep.txt"));
+}
+
+TEST(PosixFileSystem, HiddenAndReadOnlyBits) {
+  TempFolder temp;
+  test::WriteFile(temp / ".hidden", "");
+  test::WriteFile(temp / "locked", "");
+  ::chmod((temp / "locked").c_str(), 0444);
+  FolderEnumeration folder(temp.Path() + "*");
+  DirEntry entry;
+  std::map<std::string, std::uint32_t> attrs;
+  while (folder.Next(entry)) attrs[entry.name] = entry.attr;
+  EXPECT_NE(attrs[".hidden"] & kAttrHidden, 0u);
+  EXPECT_NE(attrs["locked"] & kAttrReadOnly, 0u);
+  EXPECT_EQ(attrs["locked"] & kAttrHidden, 0u);
+}
+
+TEST(PosixVolume, ReportsFreeSpaceAndKernelNames) {
+  TempFolder temp;
+  EXPECT_GT(FreeSpaceOf(temp.Path()), 0);
+  EXPECT_EQ(FreeSpaceOf(temp / "missing"), -1);
+  EXPECT_EQ(FileSystemNameOf("/proc"), "proc");
+  EXPECT_FALSE(FileSystemNameOf(temp.Path()).empty());
+  EXPECT_EQ(FileSystemNameOf(temp / "missing"), "");
+}
+
+}  // namespace
+}  // namespace lx::platform
