@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace lx {
+
+// An INI file held in memory. Loading and saving retry for about four seconds while the file
+// cannot be read or written (another program may hold it for a moment), then raise lx::Error.
+// Text is UTF-8; a byte-order mark is skipped on reading and kept on writing. Section and key
+// names compare without regard to (ASCII) case.
+class TlxMemIniFile {
+ public:
+  // Loads the file; a missing file is an empty one.
+  explicit TlxMemIniFile(const std::string& fileName);
+
+  const std::string& FileName() const { return FFileName; }
+
+  bool SectionExists(std::string_view section) const;
+  bool ValueExists(std::string_view section, std::string_view key) const;
+  // The value of the first `key` in the first section of that name, or nullopt.
+  std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+  std::string ReadString(std::string_view section, std::string_view key,
+                         const std::string& defaultValue) const;
+  // Sets the value in memory; nothing reaches the file before UpdateFile().
+  void WriteString(std::string_view section, std::string_view key, const std::string& value);
+
+  // Writes the sections back to the file (created or replaced, flushed to disk).
+  void UpdateFile();
+
+  // Replaces the sections by those of INI `text`.
+  void SetText(std::string_view text);
+  // The sections as INI text, lines ending in CR LF.
+  std::string Text() const;
+
+ private:
+  struct Section {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> keys;
+  };
+
+  void LoadFile();
+  void SaveFile(const std::string& content) const;
+  const Section* FindSection(std::string_view name) const;
+
+  std::string FFileName;
+  std::vector<Section> FSections;
+  bool FByteOrderMark = false;
+};
+
+}  // namespace lx

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lx {
+
+// The target of a Windows shortcut file (".lnk", any case). A path that is not a shortcut, or
+// does not exist, comes back unchanged; a shortcut that yields no target gives "". The system's
+// shell is asked first (with `resolve`, it may search for a moved target and update the file);
+// where that fails the file's own local base path is read. Never raises.
+std::string ResolveShortcut(const std::string& path, bool resolve);
+
+// The local base path recorded in the bytes of a shell link file, in the system's ANSI code
+// page as stored; "" when the data is no shell link, has no link information or is damaged.
+std::string ShortcutLocalBasePath(std::string_view data);
+
+}  // namespace lx
