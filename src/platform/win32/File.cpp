@@ -1,0 +1,139 @@
+#include "platform/File.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "SystemError.h"
+#include "WidePath.h"
+#include "platform/Error.h"
+
+namespace lx::platform {
+
+namespace {
+
+using win32::Fail;
+
+struct OpenRule {
+  DWORD access;
+  DWORD share;
+  DWORD disposition;
+};
+
+OpenRule RuleFor(File::Mode mode) {
+  switch (mode) {
+    case File::Mode::Read:
+      // Others may go on reading and writing, and may rename or delete the file.
+      return {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING};
+    case File::Mode::CreateAlways:
+      return {GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS};
+    case File::Mode::CreateNew:
+      return {GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW};
+    case File::Mode::ReadWrite:
+      return {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING};
+  }
+  return {GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING};
+}
+
+// One ReadFile or WriteFile moves at most this much.
+constexpr std::size_t kMaxChunk = 1u << 30;
+
+}  // namespace
+
+struct File::Impl {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+
+  HANDLE Checked(const std::string& path) const {
+    if (handle == INVALID_HANDLE_VALUE) Fail("File is closed", path, ERROR_INVALID_HANDLE);
+    return handle;
+  }
+};
+
+File::File(const std::string& path, Mode mode) : impl_(std::make_unique<Impl>()), path_(path) {
+  OpenRule rule = RuleFor(mode);
+  impl_->handle = ::CreateFileW(win32::WideLongPath(path).c_str(), rule.access, rule.share, nullptr,
+                                rule.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (impl_->handle == INVALID_HANDLE_VALUE) {
+    DWORD error = ::GetLastError();
+    Fail(mode == Mode::Read || mode == Mode::ReadWrite ? "Cannot open file" : "Cannot create file",
+         path, error);
+  }
+}
+
+File::~File() {
+  Close();
+}
+
+std::size_t File::Read(void* buffer, std::size_t size) {
+  HANDLE handle = impl_->Checked(path_);
+  auto* out = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    DWORD chunk = static_cast<DWORD>(std::min(size - done, kMaxChunk));
+    DWORD got = 0;
+    if (!::ReadFile(handle, out + done, chunk, &got, nullptr)) {
+      DWORD error = ::GetLastError();
+      Fail("Cannot read file", path_, error);
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+void File::Write(const void* data, std::size_t size) {
+  HANDLE handle = impl_->Checked(path_);
+  const auto* in = static_cast<const char*>(data);
+  while (size > 0) {
+    DWORD chunk = static_cast<DWORD>(std::min(size, kMaxChunk));
+    DWORD put = 0;
+    if (!::WriteFile(handle, in, chunk, &put, nullptr)) {
+      DWORD error = ::GetLastError();
+      Fail("Cannot write file", path_, error);
+    }
+    if (put == 0) Fail("Cannot write file", path_, ERROR_WRITE_FAULT);
+    in += put;
+    size -= put;
+  }
+}
+
+void File::Seek(std::int64_t offset) {
+  LARGE_INTEGER to{};
+  to.QuadPart = offset;
+  if (!::SetFilePointerEx(impl_->Checked(path_), to, nullptr, FILE_BEGIN)) {
+    DWORD error = ::GetLastError();
+    Fail("Cannot seek in file", path_, error);
+  }
+}
+
+std::int64_t File::Position() const {
+  LARGE_INTEGER zero{};
+  LARGE_INTEGER at{};
+  if (!::SetFilePointerEx(impl_->Checked(path_), zero, &at, FILE_CURRENT)) {
+    DWORD error = ::GetLastError();
+    Fail("Cannot seek in file", path_, error);
+  }
+  return at.QuadPart;
+}
+
+std::int64_t File::Size() const {
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(impl_->Checked(path_), &size)) {
+    DWORD error = ::GetLastError();
+    Fail("Cannot read file", path_, error);
+  }
+  return size.QuadPart;
+}
+
+bool File::Flush() {
+  return impl_->handle != INVALID_HANDLE_VALUE && ::FlushFileBuffers(impl_->handle) != 0;
+}
+
+void File::Close() {
+  if (impl_ && impl_->handle != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(impl_->handle);
+    impl_->handle = INVALID_HANDLE_VALUE;
+  }
+}
+
+}  // namespace lx::platform

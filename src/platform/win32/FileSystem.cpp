@@ -1,0 +1,206 @@
+#include "platform/FileSystem.h"
+
+#include <windows.h>
+
+#include "FileTimes.h"
+#include "SystemError.h"
+#include "Utf16.h"
+#include "WidePath.h"
+#include "platform/Error.h"
+
+namespace lx::platform {
+
+namespace {
+
+using win32::Fail;
+
+DWORD AttributesOf(const std::string& path) {
+  if (path.empty()) return INVALID_FILE_ATTRIBUTES;
+  return ::GetFileAttributesW(win32::WideLongPath(path).c_str());
+}
+
+bool IsMissing(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// The extended-length form without a trailing delimiter (the root keeps its own).
+std::wstring TrimmedLongPath(const std::string& path) {
+  std::wstring wide = win32::WideLongPath(path);
+  std::size_t root = win32::LongPathRootLength(wide);
+  while (wide.size() > root && (wide.back() == L'\\' || wide.back() == L'/')) wide.pop_back();
+  return wide;
+}
+
+// A path as the user knows it, for messages: without the extended-length prefix.
+std::string Shown(std::wstring_view longPath) {
+  if (longPath.substr(0, 8) == L"\\\\?\\UNC\\") return "\\\\" + win32::Narrow(longPath.substr(8));
+  if (longPath.substr(0, 4) == L"\\\\?\\") return win32::Narrow(longPath.substr(4));
+  return win32::Narrow(longPath);
+}
+
+void CreateTree(const std::wstring& folder) {
+  DWORD attr = ::GetFileAttributesW(folder.c_str());
+  if (attr != INVALID_FILE_ATTRIBUTES) {
+    if ((attr & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
+    Fail("Cannot create folder", Shown(folder), ERROR_ALREADY_EXISTS);
+  }
+  auto cut = folder.find_last_of(L'\\');
+  if (cut != std::wstring::npos && cut >= win32::LongPathRootLength(folder)) {
+    CreateTree(folder.substr(0, cut));
+  }
+  if (!::CreateDirectoryW(folder.c_str(), nullptr)) {
+    DWORD error = ::GetLastError();
+    // Someone else may have made it in the meantime.
+    attr = ::GetFileAttributesW(folder.c_str());
+    if (error != ERROR_ALREADY_EXISTS || attr == INVALID_FILE_ATTRIBUTES ||
+        (attr & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      Fail("Cannot create folder", Shown(folder), error);
+    }
+  }
+}
+
+// Read-only entries would refuse deletion; a tree removal removes them all the same.
+void MakeWritable(const std::wstring& path, DWORD attr) {
+  if ((attr & FILE_ATTRIBUTE_READONLY) != 0) {
+    ::SetFileAttributesW(path.c_str(), attr & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  }
+}
+
+void RemoveEntry(const std::wstring& path, DWORD attr);
+
+void RemoveTree(const std::wstring& folder) {
+  WIN32_FIND_DATAW data{};
+  HANDLE search = ::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &data,
+                                     FindExSearchNameMatch, nullptr, 0);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      std::wstring_view name = data.cFileName;
+      if (name == L"." || name == L"..") continue;
+      RemoveEntry(folder + L"\\" + data.cFileName, data.dwFileAttributes);
+    } while (::FindNextFileW(search, &data));
+    ::FindClose(search);
+  }
+  if (!::RemoveDirectoryW(folder.c_str())) {
+    DWORD error = ::GetLastError();
+    if (!IsMissing(error)) Fail("Cannot delete folder", Shown(folder), error);
+  }
+}
+
+void RemoveEntry(const std::wstring& path, DWORD attr) {
+  MakeWritable(path, attr);
+  bool folder = (attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (folder && (attr & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    RemoveTree(path);
+    return;
+  }
+  // A link to a folder goes with RemoveDirectoryW, which removes the link, not the target.
+  BOOL done = folder ? ::RemoveDirectoryW(path.c_str()) : ::DeleteFileW(path.c_str());
+  if (!done) {
+    DWORD error = ::GetLastError();
+    if (!IsMissing(error))
+      Fail(folder ? "Cannot delete folder" : "Cannot delete file", Shown(path), error);
+  }
+}
+
+}  // namespace
+
+std::optional<FolderIdentity> IdentityOf(const std::string& folder) {
+  if (folder.empty()) return std::nullopt;
+  // Backup semantics: the only way CreateFileW opens a folder.
+  HANDLE handle = ::CreateFileW(win32::WideLongPath(folder).c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  bool ok = ::GetFileInformationByHandle(handle, &info) != 0;
+  ::CloseHandle(handle);
+  if (!ok) return std::nullopt;
+  return FolderIdentity{
+      info.dwVolumeSerialNumber,
+      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+bool PathExistsQuiet(const std::string& path) {
+  // No "drive not ready" box for an empty card reader or a disconnected network drive.
+  UINT previous = ::SetErrorMode(SEM_FAILCRITICALERRORS);
+  bool exists = AttributesOf(path) != INVALID_FILE_ATTRIBUTES;
+  ::SetErrorMode(previous);
+  return exists;
+}
+
+bool DirectoryExists(const std::string& path) {
+  DWORD attr = AttributesOf(path);
+  return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool FileExists(const std::string& path) {
+  DWORD attr = AttributesOf(path);
+  return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::int64_t FileSizeOf(const std::string& path) {
+  if (path.empty()) return -1;
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(win32::WideLongPath(path).c_str(), GetFileExInfoStandard, &data)) {
+    return -1;
+  }
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
+                                   data.nFileSizeLow);
+}
+
+void CreateFolder(const std::string& path) {
+  if (!::CreateDirectoryW(TrimmedLongPath(path).c_str(), nullptr)) {
+    DWORD error = ::GetLastError();
+    Fail("Cannot create folder", path, error);
+  }
+}
+
+void CreateFolderTree(const std::string& path) {
+  if (path.empty()) Fail("Cannot create folder", path, ERROR_PATH_NOT_FOUND);
+  CreateTree(TrimmedLongPath(path));
+}
+
+void RemoveFile(const std::string& path) {
+  if (!::DeleteFileW(win32::WideLongPath(path).c_str())) {
+    DWORD error = ::GetLastError();
+    if (!IsMissing(error)) Fail("Cannot delete file", path, error);
+  }
+}
+
+void RemoveFolderTree(const std::string& path) {
+  if (path.empty()) return;
+  std::wstring folder = TrimmedLongPath(path);
+  DWORD attr = ::GetFileAttributesW(folder.c_str());
+  if (attr == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = ::GetLastError();
+    if (IsMissing(error)) return;
+    Fail("Cannot delete folder", path, error);
+  }
+  RemoveEntry(folder, attr);
+}
+
+void RenameFile(const std::string& from, const std::string& to, bool replaceExisting) {
+  DWORD flags = replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0;
+  if (!::MoveFileExW(win32::WideLongPath(from).c_str(), win32::WideLongPath(to).c_str(), flags)) {
+    DWORD error = ::GetLastError();
+    Fail("Cannot rename file", from, error);
+  }
+}
+
+FileTime UtcToLocal(FileTime utc) {
+  FILETIME ft = win32::ToFileTime(utc);
+  SYSTEMTIME system{};
+  SYSTEMTIME local{};
+  FILETIME systemFt{};
+  FILETIME localFt{};
+  // The offset that applied at that date, daylight saving time included. SYSTEMTIME drops the
+  // sub-millisecond part, so only the difference is taken from it.
+  if (!::FileTimeToSystemTime(&ft, &system) ||
+      !::SystemTimeToTzSpecificLocalTime(nullptr, &system, &local) ||
+      !::SystemTimeToFileTime(&system, &systemFt) || !::SystemTimeToFileTime(&local, &localFt)) {
+    return utc;
+  }
+  return utc + (win32::FromFileTime(localFt) - win32::FromFileTime(systemFt));
+}
+
+}  // namespace lx::platform
