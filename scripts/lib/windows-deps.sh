@@ -64,7 +64,7 @@ _lx_fetch_source() {
   for v in "${candidates[@]}"; do
     if (cd "$into" && apt-get -qq "${LX_APT_OPTIONS[@]}" --only-source source "$name=$v") \
       >"$into.log" 2>&1; then
-      [ "$v" = "$version" ] || lx_log "source of $name $version not offered; using $v"
+      [ "$v" = "$version" ] || lx_log "source of $name $version could not be fetched; using $v"
       find "$into" -mindepth 1 -maxdepth 1 -type d -name "$name-*" | head -n 1
       return 0
     fi

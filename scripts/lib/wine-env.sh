@@ -8,4 +8,7 @@ lx_wine_env() {
   # mscoree/mshtml: no offer to download Mono and Gecko while the prefix is created.
   export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
   unset DISPLAY WAYLAND_DISPLAY
+  # Wine derives the Windows locale (ANSI code page, decimal separator) from the Unix one: the
+  # same on every machine unless asked otherwise, and UTF-8 file names on the Unix side.
+  export LC_ALL="${LX_WINE_LOCALE:-C.UTF-8}"
 }
