@@ -12,9 +12,15 @@ void SetInterfaceColor(bool dark) {
   g_chosen = true;
 }
 
-std::string InterfaceColorName() { return g_dark ? "dark" : "light"; }
-bool IsInterfaceColorDark() { return g_dark; }
-bool IsInterfaceColorChosen() { return g_chosen; }
+std::string InterfaceColorName() {
+  return g_dark ? "dark" : "light";
+}
+bool IsInterfaceColorDark() {
+  return g_dark;
+}
+bool IsInterfaceColorChosen() {
+  return g_chosen;
+}
 
 void ResetInterfaceColor() {
   g_dark = false;

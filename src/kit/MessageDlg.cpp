@@ -17,11 +17,16 @@ struct ButtonRow {
 
 // The order of this table is the order of the buttons on screen.
 constexpr ButtonRow kButtonOrder[] = {
-    {mbYes, "Yes", mrYes},          {mbNo, "No", mrNo},
-    {mbOK, "OK", mrOk},             {mbCancel, "Cancel", mrCancel},
-    {mbAll, "All", mrAll},          {mbYesToAll, "Yes to &All", mrYesToAll},
-    {mbNoToAll, "No to All", mrNoToAll}, {mbAbort, "Abort", mrAbort},
-    {mbRetry, "Retry", mrRetry},    {mbIgnore, "Ignore", mrIgnore},
+    {mbYes, "Yes", mrYes},
+    {mbNo, "No", mrNo},
+    {mbOK, "OK", mrOk},
+    {mbCancel, "Cancel", mrCancel},
+    {mbAll, "All", mrAll},
+    {mbYesToAll, "Yes to &All", mrYesToAll},
+    {mbNoToAll, "No to All", mrNoToAll},
+    {mbAbort, "Abort", mrAbort},
+    {mbRetry, "Retry", mrRetry},
+    {mbIgnore, "Ignore", mrIgnore},
     {mbClose, "Close", mrClose},
 };
 
@@ -70,11 +75,16 @@ void TlxMessageDlg::lxShowMessage(const std::string& msg) {
 
 std::string TlxMessageDlg::TypeToTitle(TMsgDlgType type) {
   switch (type) {
-    case mtWarning: return "Warning";
-    case mtError: return "Error";
-    case mtInformation: return "Information";
-    case mtConfirmation: return "Confirm";
-    default: return "Application Message";
+    case mtWarning:
+      return "Warning";
+    case mtError:
+      return "Error";
+    case mtInformation:
+      return "Information";
+    case mtConfirmation:
+      return "Confirm";
+    default:
+      return "Application Message";
   }
 }
 
@@ -97,6 +107,8 @@ void TlxMessageDlg::RegisterDefaultCreateMethod(TlxMessageDlgCreateMethod create
   Factory() = std::move(create_method);
 }
 
-const TlxMessageDlgCreateMethod& TlxMessageDlg::DefaultCreateMethod() { return Factory(); }
+const TlxMessageDlgCreateMethod& TlxMessageDlg::DefaultCreateMethod() {
+  return Factory();
+}
 
 }  // namespace lx

@@ -29,8 +29,18 @@ inline constexpr TModalResult mrYesToAll = 14;
 
 // Bit positions of the standard buttons in a button set.
 enum TMsgDlgBtn : int {
-  mbYes = 0, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll,
-  mbHelp, mbClose
+  mbYes = 0,
+  mbNo,
+  mbOK,
+  mbCancel,
+  mbAbort,
+  mbRetry,
+  mbIgnore,
+  mbAll,
+  mbNoToAll,
+  mbYesToAll,
+  mbHelp,
+  mbClose
 };
 
 // A set of standard buttons, one bit per TMsgDlgBtn.
@@ -83,9 +93,8 @@ class TlxMessageDlg {
  public:
   TlxMessageDlg() = delete;
 
-  static TModalResult lxMessageDlg(const std::string& msg, TMsgDlgType type,
-                                   TMsgDlgButtons buttons, int help_ctx,
-                                   TModalResult default_result);
+  static TModalResult lxMessageDlg(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons,
+                                   int help_ctx, TModalResult default_result);
   static TModalResult lxMessageDlgEx(const std::string& title, const std::string& msg,
                                      TMsgDlgType type, const TlxVarArray& left_buttons,
                                      const TlxVarArray& right_buttons, int help_ctx,
@@ -113,6 +122,8 @@ inline TModalResult lxMessageDlgEx(const std::string& title, const std::string& 
   return TlxMessageDlg::lxMessageDlgEx(title, msg, type, left_buttons, right_buttons, help_ctx,
                                        default_result);
 }
-inline void lxShowMessage(const std::string& msg) { TlxMessageDlg::lxShowMessage(msg); }
+inline void lxShowMessage(const std::string& msg) {
+  TlxMessageDlg::lxShowMessage(msg);
+}
 
 }  // namespace lx

@@ -18,7 +18,8 @@ TlxMessageManager::SubscriptionId TlxMessageManager::SubscribeRaw(
 
 void TlxMessageManager::Unsubscribe(SubscriptionId id) {
   for (auto& [type, list] : subscribers_) {
-    auto it = std::find_if(list.begin(), list.end(), [id](const Subscriber& s) { return s.id == id; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [id](const Subscriber& s) { return s.id == id; });
     if (it != list.end()) {
       *it->alive = false;
       list.erase(it);

@@ -19,9 +19,8 @@ class TlxMessageManager {
 
   template <class T>
   SubscriptionId Subscribe(std::function<void(const T&)> handler) {
-    return SubscribeRaw(typeid(T), [h = std::move(handler)](const void* msg) {
-      h(*static_cast<const T*>(msg));
-    });
+    return SubscribeRaw(
+        typeid(T), [h = std::move(handler)](const void* msg) { h(*static_cast<const T*>(msg)); });
   }
   void Unsubscribe(SubscriptionId id);
 

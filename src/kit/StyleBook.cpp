@@ -130,7 +130,9 @@ void TlxStyleBook::SetActive(std::shared_ptr<const TlxStyleBook> book) {
   ++g_generation;
 }
 
-std::uint64_t TlxStyleBook::Generation() { return g_generation; }
+std::uint64_t TlxStyleBook::Generation() {
+  return g_generation;
+}
 
 std::shared_ptr<const TlxStyleBook> DefaultStyleBook() {
   static const std::shared_ptr<const TlxStyleBook> book =

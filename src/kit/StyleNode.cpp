@@ -4,7 +4,8 @@
 
 namespace lx {
 
-std::unique_ptr<TlxStyleNode> TlxStyleNode::SolidBrush(std::string style_name, TlxAlphaColor color) {
+std::unique_ptr<TlxStyleNode> TlxStyleNode::SolidBrush(std::string style_name,
+                                                       TlxAlphaColor color) {
   std::unique_ptr<TlxStyleNode> node(new TlxStyleNode(Kind::Brush, std::move(style_name)));
   node->has_fill_ = true;
   node->color_ = color;

@@ -35,7 +35,8 @@ class TlxStyleNode {
   const TlxStyleNode* FindChild(std::string_view style_name) const;
 
  private:
-  TlxStyleNode(Kind kind, std::string style_name) : kind_(kind), style_name_(std::move(style_name)) {}
+  TlxStyleNode(Kind kind, std::string style_name)
+      : kind_(kind), style_name_(std::move(style_name)) {}
 
   Kind kind_;
   std::string style_name_;

@@ -14,10 +14,12 @@ constexpr int kMaxReferenceDepth = 16;
 TlxAlphaColor NodeColorAt(const TlxStyleNode* node, int depth) {
   if (node == nullptr || depth > kMaxReferenceDepth) return 0;
   switch (node->kind()) {
-    case TlxStyleNode::Kind::Brush: return node->BrushColor();
+    case TlxStyleNode::Kind::Brush:
+      return node->BrushColor();
     case TlxStyleNode::Kind::Reference:
       return NodeColorAt(FindResourceForState(node->StyleLookup(), node->StyleName()), depth + 1);
-    case TlxStyleNode::Kind::Layout: return 0;
+    case TlxStyleNode::Kind::Layout:
+      return 0;
   }
   return 0;
 }
@@ -55,11 +57,13 @@ const TlxStyleNode* FindResourceForState(std::string_view name, std::string_view
   }
 }
 
-TlxAlphaColor NodeColor(const TlxStyleNode* node) { return NodeColorAt(node, 0); }
+TlxAlphaColor NodeColor(const TlxStyleNode* node) {
+  return NodeColorAt(node, 0);
+}
 
 TlxStyleResource::TlxStyleResource() {
-  colour_subscription_ = TlxSubscription(
-      TlxMessageManager::Default().Subscribe<TlxInterfaceColorChangedMessage>(
+  colour_subscription_ =
+      TlxSubscription(TlxMessageManager::Default().Subscribe<TlxInterfaceColorChangedMessage>(
           [this](const TlxInterfaceColorChangedMessage&) { Drop(); }));
 }
 

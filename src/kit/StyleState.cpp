@@ -6,12 +6,18 @@ namespace lx {
 
 std::string_view StyleStateName(TlxStyleState state) {
   switch (state) {
-    case TlxStyleState::Normal: return "normal";
-    case TlxStyleState::Hot: return "hot";
-    case TlxStyleState::HotDown: return "hotdown";
-    case TlxStyleState::HotSelected: return "hotselected";
-    case TlxStyleState::Selected: return "selected";
-    case TlxStyleState::Focused: return "focused";
+    case TlxStyleState::Normal:
+      return "normal";
+    case TlxStyleState::Hot:
+      return "hot";
+    case TlxStyleState::HotDown:
+      return "hotdown";
+    case TlxStyleState::HotSelected:
+      return "hotselected";
+    case TlxStyleState::Selected:
+      return "selected";
+    case TlxStyleState::Focused:
+      return "focused";
   }
   return "normal";
 }

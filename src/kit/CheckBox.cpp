@@ -1,0 +1,83 @@
+#include "kit/CheckBox.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace lx {
+
+TlxCheckBox::TlxCheckBox(QWidget* parent) : QCheckBox(parent) {
+  setProperty("lxStyleLookup", QStringLiteral("lx.checkbox.style"));
+  connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
+    if (checked) grayed_ = false;
+    if (!silent_) emit OnChange();
+  });
+}
+
+TlxCheckBox::TlxCheckBox(const QString& text, QWidget* parent) : TlxCheckBox(parent) {
+  setText(text);
+}
+
+void TlxCheckBox::SetIsChecked(bool v) {
+  if (v) grayed_ = false;
+  setChecked(v);
+  update();
+}
+
+void TlxCheckBox::SetIsGrayed(bool v) {
+  if (v == grayed_) return;
+  grayed_ = v;
+  update();
+}
+
+TlxCheckBoxState TlxCheckBox::State() const {
+  if (IsChecked()) return cbChecked;
+  return grayed_ ? cbGrayed : cbUnchecked;
+}
+
+void TlxCheckBox::SetState(TlxCheckBoxState s) {
+  ApplyState(s, true);
+}
+void TlxCheckBox::StateNoChange(TlxCheckBoxState s) {
+  ApplyState(s, false);
+}
+
+void TlxCheckBox::ApplyState(TlxCheckBoxState s, bool notify) {
+  if (s == State()) return;
+  const bool checked = s == cbChecked;
+  if (notify) {
+    SetIsChecked(checked);
+  } else {
+    CheckedNoChange(checked);
+  }
+  SetIsGrayed(s == cbGrayed);
+}
+
+void TlxCheckBox::CheckedNoChange(bool v) {
+  if (v == IsChecked()) return;
+  silent_ = true;
+  SetIsChecked(v);
+  silent_ = false;
+}
+
+QRect TlxCheckBox::IndicatorRect() const {
+  QStyleOptionButton opt;
+  initStyleOption(&opt);
+  return style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, this);
+}
+
+void TlxCheckBox::paintEvent(QPaintEvent*) {
+  QStylePainter p(this);
+  QStyleOptionButton opt;
+  initStyleOption(&opt);
+  opt.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange);
+  if (IsChecked()) {
+    opt.state |= QStyle::State_On;
+  } else if (grayed_) {
+    opt.state |= QStyle::State_NoChange;
+  } else {
+    opt.state |= QStyle::State_Off;
+  }
+  p.drawControl(QStyle::CE_CheckBox, opt);
+}
+
+}  // namespace lx

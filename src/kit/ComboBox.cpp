@@ -1,0 +1,294 @@
+#include "kit/ComboBox.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "kit/ComboListBox.h"
+#include "kit/Style.h"
+
+namespace lx {
+
+namespace {
+
+constexpr qint64 kTypeAheadMs = 750;
+constexpr int kPopupPadding = 2;
+
+// The drop-down window: "lx.window.popup.style" around the list. Tells the combo box when it
+// hides and hands it the keys its list receives.
+class ComboPopup : public QWidget {
+ public:
+  ComboPopup(TlxComboBox* owner, std::function<void()> on_hidden)
+      : QWidget(owner, Qt::Popup), owner_(owner), on_hidden_(std::move(on_hidden)) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kPopupPadding, kPopupPadding, kPopupPadding, kPopupPadding);
+    list_ = new TlxComboListBox(this);
+    layout->addWidget(list_);
+    list_->installEventFilter(this);
+  }
+  TlxComboListBox* List() const { return list_; }
+  void Disarm() { on_hidden_ = nullptr; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    TlxStyle::DrawTemplate(p, QStringLiteral("lx.window.popup.style"), rect(), {});
+  }
+  void hideEvent(QHideEvent* e) override {
+    QWidget::hideEvent(e);
+    if (on_hidden_) on_hidden_();
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == list_ && e->type() == QEvent::KeyPress) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      return owner_->HandleKey(k->key(), k->modifiers(), k->text());
+    }
+    return QWidget::eventFilter(watched, e);
+  }
+
+ private:
+  TlxComboBox* owner_;
+  std::function<void()> on_hidden_;
+  TlxComboListBox* list_ = nullptr;
+};
+
+}  // namespace
+
+TlxComboBox::TlxComboBox(QWidget* parent) : TlxCustomCombo(parent) {}
+
+TlxComboBox::~TlxComboBox() {
+  if (auto* popup = static_cast<ComboPopup*>(Popup())) {
+    popup->Disarm();  // hiding it now must not call back into a half-destroyed box
+    SetPopup(nullptr);
+    delete popup;
+  }
+}
+
+void TlxComboBox::SetItems(const QStringList& items) {
+  items_ = items;
+  ApplyIndex(index_, false);  // the shown text follows the new list
+}
+
+void TlxComboBox::AddItem(const QString& item) {
+  items_ << item;
+  ApplyIndex(index_, false);
+}
+
+void TlxComboBox::Clear() {
+  items_.clear();
+  index_ = -1;
+  TextNoChange(QString());
+}
+
+void TlxComboBox::SetItemIndex(int index) {
+  if (index != index_) ApplyIndex(index, true);
+}
+
+void TlxComboBox::ItemIndexNoChange(int index) {
+  if (index != index_) ApplyIndex(index, false);
+}
+
+void TlxComboBox::ApplyIndex(int index, bool notify) {
+  index_ = index;
+  const QString shown = (index >= 0 && index < Count()) ? items_[index] : QString();
+  if (shown == text()) return;
+  setText(shown);
+  update();
+  if (notify) emit OnChange();
+}
+
+TlxComboListBox* TlxComboBox::ListBox() const {
+  auto* popup = static_cast<ComboPopup*>(Popup());
+  return popup != nullptr ? popup->List() : nullptr;
+}
+
+void TlxComboBox::DropDown() {
+  if (DroppedDown()) return;
+  if (items_.isEmpty() || !can_drop_down_) {
+    emit OnPopup();
+    emit OnClosePopup();
+    return;
+  }
+  auto* popup = new ComboPopup(this, [this] { OnPopupHidden(); });
+  SetPopup(popup);
+  TlxComboListBox* list = popup->List();
+  list->addItems(items_);
+  if (item_height_ > 0) {
+    for (int i = 0; i < list->count(); ++i) {
+      list->item(i)->setSizeHint(QSize(0, int(std::lround(item_height_))));
+    }
+  }
+  index_at_open_ = index_;
+  const bool selected = index_ >= 0 && index_ < Count();
+  if (selected) list->setCurrentRow(index_);
+
+  const int width = std::abs(item_width_) < 0.001 ? this->width() + 20 : int(item_width_);
+  int rows_height = 0;
+  const int shown = std::min(Count(), drop_down_count_);
+  if (item_height_ > 0) {
+    rows_height = shown * int(std::lround(item_height_));
+  } else {
+    for (int i = 0; i < shown; ++i) rows_height += list->sizeHintForRow(i);
+  }
+  const int height = 2 * kPopupPadding + 2 * list->frameWidth() + rows_height;
+  popup->resize(width, height);
+
+  QScreen* screen = opened_with_mouse_ ? QGuiApplication::screenAt(QCursor::pos()) : nullptr;
+  if (screen == nullptr) screen = this->screen();
+  const QRect avail = screen != nullptr ? screen->availableGeometry() : QRect();
+  QPoint pos = mapToGlobal(QPoint(0, this->height()));
+  if (!avail.isEmpty()) {
+    if (pos.y() + height > avail.bottom() + 1) pos.setY(mapToGlobal(QPoint(0, 0)).y() - height);
+    pos.setX(std::clamp(pos.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - width)));
+  }
+  popup->move(pos);
+  connect(list, &QListWidget::itemClicked, popup, [this](QListWidgetItem*) { CloseUp(true); });
+  emit OnPopup();
+  popup->show();
+  list->setFocus();
+  if (selected) {
+    list->scrollToItem(list->item(index_));
+  } else {
+    list->scrollToTop();
+  }
+}
+
+void TlxComboBox::CancelPopup() {
+  if (auto* list = ListBox()) {
+    if (index_ >= 0 && index_ < list->count()) {
+      list->setCurrentRow(index_);
+    } else {
+      list->setCurrentRow(-1);
+    }
+  }
+  TlxCustomCombo::CancelPopup();
+}
+
+void TlxComboBox::CloseUp(bool apply) {
+  if (!DroppedDown()) return;
+  if (!apply) {
+    CancelPopup();
+    return;
+  }
+  Popup()->close();
+}
+
+void TlxComboBox::OnPopupHidden() {
+  QWidget* popup = Popup();
+  TlxComboListBox* list = ListBox();
+  const int chosen = list != nullptr ? list->currentRow() : index_;
+  if (list != nullptr && chosen != index_ && chosen >= 0) {
+    // Applied after the popup is gone, through ItemIndex so that OnChange follows.
+    QMetaObject::invokeMethod(
+        this, [this, chosen] { SetItemIndex(chosen); }, Qt::QueuedConnection);
+  }
+  SetPopup(nullptr);
+  if (popup != nullptr) popup->deleteLater();
+  emit OnClosePopup();
+}
+
+void TlxComboBox::SelectByKey(int index) {
+  SetItemIndex(index);
+  if (auto* list = ListBox(); list != nullptr && index >= 0 && index < list->count()) {
+    list->setCurrentRow(index);
+  }
+}
+
+void TlxComboBox::TypeAhead(int key, const QString& text) {
+  if (!last_key_.isValid() || last_key_.elapsed() > kTypeAheadMs) search_.clear();
+  last_key_.restart();
+  if (key == Qt::Key_Backspace) {
+    search_.chop(1);
+  } else {
+    search_ += text;
+  }
+  if (search_.isEmpty()) {
+    SelectByKey(0);
+    return;
+  }
+  for (int i = 0; i < Count(); ++i) {
+    if (items_[i].startsWith(search_, Qt::CaseInsensitive)) {
+      SelectByKey(i);
+      return;
+    }
+  }
+}
+
+bool TlxComboBox::HandleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  if (key == Qt::Key_F4) {
+    if (DroppedDown()) {
+      CloseUp(true);
+    } else {
+      DropDown();
+    }
+    return true;
+  }
+  const Qt::KeyboardModifiers mods =
+      modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  const bool alt_down = key == Qt::Key_Down && mods == Qt::AltModifier;
+  const bool any_mods_ok = key == Qt::Key_Escape || key == Qt::Key_Home || key == Qt::Key_End;
+  if (mods != Qt::NoModifier && !alt_down && !any_mods_ok) return false;
+
+  if (key == Qt::Key_Return || key == Qt::Key_Enter || alt_down) {
+    if (!DroppedDown()) {
+      DropDown();
+    } else if (key != Qt::Key_Down) {
+      CloseUp(true);
+    }
+    return true;
+  }
+  if (key == Qt::Key_Escape) {
+    if (!DroppedDown()) return false;
+    const int restore = (index_at_open_ >= 0 && index_at_open_ < Count()) ? index_at_open_ : -1;
+    CloseUp(false);
+    SetItemIndex(restore);
+    return true;
+  }
+  if (items_.isEmpty()) return false;
+  const int last = Count() - 1;
+  switch (key) {
+    case Qt::Key_Home:
+      SelectByKey(0);
+      return true;
+    case Qt::Key_End:
+      SelectByKey(last);
+      return true;
+    case Qt::Key_PageUp:
+      if (index_ > 0) SelectByKey(std::max(0, index_ - drop_down_count_));
+      return true;
+    case Qt::Key_PageDown:
+      if (index_ < last) SelectByKey(std::min(last, index_ + drop_down_count_));
+      return true;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+      SelectByKey(std::max(0, std::min(index_, last + 1) - 1));
+      return true;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+      SelectByKey(std::min(last, index_ + 1));
+      return true;
+    default:
+      break;
+  }
+  if (key == Qt::Key_Backspace || (!text.isEmpty() && text[0].isPrint())) {
+    TypeAhead(key, text);
+    return true;
+  }
+  return false;
+}
+
+void TlxComboBox::keyPressEvent(QKeyEvent* e) {
+  if (HandleKey(e->key(), e->modifiers(), e->text())) {
+    e->accept();
+    return;
+  }
+  e->ignore();
+}
+
+}  // namespace lx

@@ -1,0 +1,54 @@
+#include "kit/CustomCombo.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "kit/Style.h"
+
+namespace lx {
+
+TlxCustomCombo::TlxCustomCombo(QWidget* parent) : TlxCustomButton(parent) {
+  SetStyleLookup(QStringLiteral("lx.combobox.style"));
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+TlxCustomCombo::~TlxCustomCombo() = default;
+
+void TlxCustomCombo::CancelPopup() {
+  if (popup_) popup_->close();
+}
+
+void TlxCustomCombo::TextNoChange(const QString& text) {
+  setText(text);
+  update();
+}
+
+void TlxCustomCombo::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) {
+    e->ignore();
+    return;
+  }
+  setFocus(Qt::MouseFocusReason);
+  e->accept();
+  if (DroppedDown()) {
+    CancelPopup();
+    return;
+  }
+  opened_with_mouse_ = true;
+  DropDown();
+  opened_with_mouse_ = false;
+}
+
+void TlxCustomCombo::mouseReleaseEvent(QMouseEvent* e) {
+  e->accept();
+}
+
+void TlxCustomCombo::DrawContent(QPainter& p, const QRectF& content, const QColor& text_color) {
+  if (!isEnabled()) return;  // a disabled combo box hides its content
+  const QRectF text_rect = content.adjusted(6, 0, -18, 0);
+  p.setPen(text_color);
+  p.drawText(text_rect, Qt::AlignVCenter | Qt::AlignLeft,
+             fontMetrics().elidedText(text(), Qt::ElideRight, int(text_rect.width())));
+}
+
+}  // namespace lx

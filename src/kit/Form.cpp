@@ -1,0 +1,295 @@
+#include "kit/Form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include "kit/Button.h"
+#include "kit/CaptionColor.h"
+#include "kit/FormMessages.h"
+#include "kit/InterfaceColor.h"
+#include "kit/StyleResource.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace lx {
+
+namespace {
+TlxForm* g_modal_form = nullptr;
+QPointer<TlxForm> g_main_form;
+
+// The first visible, enabled button of the form that plays the given role.
+TlxButton* FindRoleButton(QWidget* form, bool default_role) {
+  for (TlxButton* b : form->findChildren<TlxButton*>()) {
+    if (b->window() != form || !b->isVisible() || !b->isEnabled()) continue;
+    if (default_role ? b->Default() : b->Cancel()) return b;
+  }
+  return nullptr;
+}
+}  // namespace
+
+TlxForm::TlxForm(QWidget* owner) : QWidget(owner, Qt::Window) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setAutoFillBackground(true);
+  colour_subscription_ =
+      TlxSubscription(TlxMessageManager::Default().Subscribe<TlxInterfaceColorChangedMessage>(
+          [this](const TlxInterfaceColorChangedMessage&) {
+            ApplyCaptionColor();
+            DoInterfaceColorChanged();
+          }));
+  ApplyCaptionColor();
+}
+
+TlxForm::~TlxForm() {
+  if (g_modal_form == this) g_modal_form = nullptr;
+  if (modal_loop_ != nullptr) modal_loop_->exit(0);
+}
+
+TlxForm* TlxForm::ModalForm() {
+  return g_modal_form;
+}
+TlxForm* TlxForm::MainForm() {
+  return g_main_form.data();
+}
+void TlxForm::SetMainForm(TlxForm* form) {
+  g_main_form = form;
+}
+
+bool TlxForm::CanShowModal() const {
+  return !isVisible() && g_modal_form != this;
+}
+
+bool TlxForm::DoModalCallBack() {
+  bool wait = false;
+  if (OnModalCallBack) OnModalCallBack(*this, wait);
+  return wait;
+}
+
+bool TlxForm::InModalCallBack(QWidget* form) {
+  auto* f = qobject_cast<TlxForm*>(form);
+  return f != nullptr && f->DoModalCallBack();
+}
+
+TModalResult TlxForm::ShowModal() {
+  TlxForm* const previous = g_modal_form;
+  struct Restore {
+    TlxForm* previous;
+    ~Restore() { g_modal_form = previous; }
+  } restore{previous};
+  g_modal_form = this;
+
+  while (InModalCallBack(this)) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+  modal_result_ = mrNone;
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  raise();
+  activateWindow();
+  if (modal_result_ == mrNone && isVisible()) {
+    QEventLoop loop;
+    QPointer<TlxForm> self(this);
+    modal_loop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    if (self.isNull()) return mrCancel;
+    modal_loop_ = nullptr;
+  }
+  hide();
+  setWindowModality(Qt::NonModal);
+  return modal_result_;
+}
+
+void TlxForm::SetModalResult(TModalResult result) {
+  modal_result_ = result;
+  if (result != mrNone && modal_loop_ != nullptr) modal_loop_->exit(0);
+}
+
+void TlxForm::LockPaint() {
+  if (lock_paint_count_++ == 0 && isVisible()) setUpdatesEnabled(false);
+}
+
+bool TlxForm::UnLockPaint() {
+  if (lock_paint_count_ <= 0) return false;
+  if (--lock_paint_count_ > 0) return false;
+  setUpdatesEnabled(true);
+  update();
+  return true;
+}
+
+void TlxForm::SafeSetFocus(QWidget* control) {
+  QPointer<QWidget> target(control);
+  QMetaObject::invokeMethod(
+      this,
+      [target] {
+        if (target) target->setFocus(Qt::OtherFocusReason);
+      },
+      Qt::QueuedConnection);
+}
+
+void TlxForm::ApplyCaptionColor() {
+  if (!IsInterfaceColorChosen()) return;
+#ifdef _WIN32
+  if (testAttribute(Qt::WA_WState_Created)) {
+    SetNativeCaptionColor(reinterpret_cast<void*>(winId()),
+                          TlxStyleResource::GetColor("lx.window.bk2.clr", ""));
+  }
+#endif
+}
+
+void TlxForm::CheckScale() {
+  const float scale = static_cast<float>(devicePixelRatioF());
+  if (scale == last_scale_) return;
+  TlxMessageManager::Default().SendMessage(TlxScaleChangedMessage{this, scale});
+  last_scale_ = scale;
+}
+
+void TlxForm::ClosePopups() {
+  // A popup that refuses to close must not hold us in the loop.
+  for (int guard = 0; guard < 16; ++guard) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup == nullptr) return;
+    popup->close();
+  }
+}
+
+void TlxForm::BeginUserResize() {
+  if (resizing_) return;
+  resizing_ = true;
+  TlxMessageManager::Default().SendMessage(TlxMessageSizeBegin{this});
+}
+
+void TlxForm::EndUserResize() {
+  if (!resizing_) return;
+  resizing_ = false;
+  TlxMessageManager::Default().SendMessage(TlxMessageSizeEnd{this});
+}
+
+bool TlxForm::event(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::WinIdChange:
+      ApplyCaptionColor();
+      break;
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+      CheckScale();
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(e);
+}
+
+void TlxForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (e->spontaneous()) return;
+  shown_ = true;
+  CheckScale();
+#ifdef _WIN32
+  if (isMaximized() && !window_placement_rect_.isEmpty()) {
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof(wp);
+    HWND hwnd = reinterpret_cast<HWND>(winId());
+    if (GetWindowPlacement(hwnd, &wp)) {
+      const QRect& r = window_placement_rect_;
+      wp.rcNormalPosition = {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+      wp.showCmd = SW_SHOWMAXIMIZED;
+      SetWindowPlacement(hwnd, &wp);
+      SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    window_placement_rect_ = QRect();
+  }
+#endif
+  emit OnShow();
+  if (!before_shown_) {
+    before_shown_ = true;
+    DoBeforeFirstShow();
+  }
+}
+
+void TlxForm::paintEvent(QPaintEvent* e) {
+  QWidget::paintEvent(e);
+  if (shown_ && !initial_state_) {
+    initial_state_ = true;
+    DoFirstPaint();
+    QMetaObject::invokeMethod(this, &TlxForm::OnInitiallyShown, Qt::QueuedConnection);
+  }
+}
+
+void TlxForm::OnInitiallyShown() {
+  if (initial_shown_) return;
+  initial_shown_ = true;
+  DoAfterFirstPaint();
+}
+
+void TlxForm::moveEvent(QMoveEvent* e) {
+  ClosePopups();
+  QWidget::moveEvent(e);
+  const QPoint p = pos();
+  if (float(p.x()) != last_left_ || float(p.y()) != last_top_) {
+    last_left_ = float(p.x());
+    last_top_ = float(p.y());
+    TlxMessageManager::Default().SendMessage(TlxFormMovedMessage{this});
+  }
+}
+
+void TlxForm::resizeEvent(QResizeEvent* e) {
+  ClosePopups();
+  QWidget::resizeEvent(e);
+}
+
+void TlxForm::closeEvent(QCloseEvent* e) {
+  QWidget::closeEvent(e);
+  if (!e->isAccepted()) return;
+  // A modal showing ended by the close box or any other close request answers "cancel".
+  if (modal_loop_ != nullptr) {
+    if (modal_result_ == mrNone) modal_result_ = mrCancel;
+    modal_loop_->exit(0);
+  }
+  TlxMessageManager::Default().SendMessage(TlxAfterFormCloseMessage{this});
+}
+
+void TlxForm::keyPressEvent(QKeyEvent* e) {
+  const int key = e->key();
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  const bool esc = key == Qt::Key_Escape;
+  if (!enter && !esc) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
+    if (TlxButton* b = FindRoleButton(this, enter)) b->click();
+  }
+  // Neither key travels further: it must not close or otherwise affect the window.
+  e->accept();
+}
+
+void TlxForm::mouseReleaseEvent(QMouseEvent* e) {
+  EndUserResize();
+  QWidget::mouseReleaseEvent(e);
+}
+
+#ifdef _WIN32
+bool TlxForm::nativeEvent(const QByteArray& type, void* message, qintptr* result) {
+  if (type == "windows_generic_MSG") {
+    const MSG* msg = static_cast<const MSG*>(message);
+    if (msg->message == WM_SIZING) {
+      // Only a border drag sends WM_SIZING; a plain move of the window does not.
+      BeginUserResize();
+    } else if (msg->message == WM_EXITSIZEMOVE) {
+      EndUserResize();
+    }
+  }
+  return QWidget::nativeEvent(type, message, result);
+}
+#endif
+
+}  // namespace lx

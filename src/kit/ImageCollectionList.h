@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace lx {
+
+class TlxImageCollection;
+
+// Every image collection of the process, in creation order.
+class TlxImageCollectionList {
+ public:
+  TlxImageCollectionList() = delete;
+
+  // The first registered collection whose name equals CollectionName exactly.
+  static TlxImageCollection* FindImageCollection(const QString& collection_name);
+  static QStringList GetImageCollectionNames();
+  // Renders the named SVG item at Size x Scale pixels, fitted with its aspect kept; leaves the
+  // bitmap null when the collection or the item is missing.
+  static void LoadBitmap(QImage& bitmap, const QString& collection_name, const QString& item_name,
+                         QSizeF size, double scale);
+
+  // Change links, keyed by collection name (ignoring case).
+  using ChangeLink = std::function<void()>;
+  static int RegisterChanges(const QString& collection_name, ChangeLink link);
+  static void UnRegisterChanges(int id);
+  static void Changed(const QString& collection_name);
+
+ private:
+  friend class TlxImageCollection;
+  static void Register(TlxImageCollection* collection);
+  static void Unregister(TlxImageCollection* collection);
+};
+
+}  // namespace lx

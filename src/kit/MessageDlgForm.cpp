@@ -1,0 +1,216 @@
+#include "kit/MessageDlgForm.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "kit/Button.h"
+#include "kit/Glyph.h"
+#include "kit/ImageCollection.h"
+#include "kit/Label.h"
+#include "kit/StyledLayout.h"
+
+// Resources of a static library must be registered by name from outside any namespace.
+static void InitKitResources() {
+  Q_INIT_RESOURCE(kit);
+}
+
+namespace lx {
+
+namespace {
+
+constexpr int kButtonsHeight = 40;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonWidth = 80;
+constexpr int kButtonGap = 6;
+constexpr int kButtonsPadLeft = 8;
+constexpr int kButtonsPadTop = 7;
+constexpr int kButtonsPadRight = 8;
+constexpr int kTopPadding = 8;
+constexpr int kIconSize = 36;
+constexpr int kMessagePadLeft = 10;
+
+QByteArray ReadResource(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int RoundHalfEven(double v) {
+  return static_cast<int>(std::nearbyint(v));
+}
+
+}  // namespace
+
+TForm_MessageDlg::TForm_MessageDlg(QWidget* owner) : TlxForm(owner) {
+  InitKitResources();
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFixedSize(kDesignedWidth, kDesignedHeight);
+
+  images_ = new TlxImageCollection(QStringLiteral("ic_msgdlg"), this);
+  for (const char* name : {"error", "information", "warning", "question"}) {
+    images_->AddSvg(QString::fromLatin1(name),
+                    ReadResource(QStringLiteral(":/lx/msgdlg/%1.svg").arg(QLatin1String(name))));
+  }
+
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+
+  panel_top_ = new TlxStyledLayout(QStringLiteral("lx.window.bk1.style"), this);
+  panel_top_->setObjectName(QStringLiteral("Panel_Top"));
+  auto* top = new QHBoxLayout(panel_top_);
+  top->setContentsMargins(kTopPadding, kTopPadding, kTopPadding, kTopPadding);
+  top->setSpacing(0);
+
+  panel_icon_ = new QWidget(panel_top_);
+  panel_icon_->setObjectName(QStringLiteral("Panel_Icon"));
+  panel_icon_->setFixedWidth(kIconSize);
+  auto* icon_box = new QVBoxLayout(panel_icon_);
+  icon_box->setContentsMargins(0, 0, 0, 0);
+  icon_ = new TlxGlyph(panel_icon_);
+  icon_->setObjectName(QStringLiteral("Icon"));
+  icon_->setFixedSize(kIconSize, kIconSize);
+  icon_->PictureHelper().ScaleSize = true;
+  icon_->PictureHelper().SetImageCollectionName(QStringLiteral("ic_msgdlg"));
+  icon_->PictureHelper().SetImageName(QStringLiteral("question"));
+  icon_box->addWidget(icon_, 0, Qt::AlignVCenter);
+  top->addWidget(panel_icon_);
+
+  panel_message_ = new QWidget(panel_top_);
+  panel_message_->setObjectName(QStringLiteral("Panel_Message"));
+  auto* msg_box = new QVBoxLayout(panel_message_);
+  msg_box->setContentsMargins(kMessagePadLeft, 0, 0, 0);
+  label_msg_ = new TlxLabel(panel_message_);
+  label_msg_->setObjectName(QStringLiteral("Label_Msg"));
+  label_msg_->setWordWrap(true);
+  label_msg_->setTextFormat(Qt::PlainText);  // messages may quote paths and names verbatim
+  label_msg_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  msg_box->addWidget(label_msg_, 0, Qt::AlignTop);
+  msg_box->addStretch(1);
+  top->addWidget(panel_message_, 1);
+  root->addWidget(panel_top_, 1);
+
+  panel_buttons_ = new TlxStyledLayout(QStringLiteral("lx.buttonbar.style"), this);
+  panel_buttons_->setObjectName(QStringLiteral("Panel_Buttons"));
+  panel_buttons_->setFixedHeight(kButtonsHeight);
+  panel_buttons_->installEventFilter(this);
+  root->addWidget(panel_buttons_);
+
+  connect(this, &TlxForm::OnShow, this, [this] { SizeToMessage(); });
+}
+
+TForm_MessageDlg::~TForm_MessageDlg() = default;
+
+QString TForm_MessageDlg::Msg() const {
+  return label_msg_->text();
+}
+void TForm_MessageDlg::SetMsg(const QString& msg) {
+  label_msg_->setText(msg);
+}
+
+QString TForm_MessageDlg::IconImageName() const {
+  return icon_->PictureHelper().ImageName();
+}
+
+void TForm_MessageDlg::SetMsgType(TMsgDlgType type) {
+  msg_type_ = type;
+  const char* image = nullptr;
+  switch (type) {
+    case mtWarning:
+      image = "warning";
+      break;
+    case mtError:
+      image = "error";
+      break;
+    case mtInformation:
+      image = "information";
+      break;
+    case mtConfirmation:
+      image = "question";
+      break;
+    default:
+      break;  // the designed image stays
+  }
+  if (image != nullptr) icon_->PictureHelper().SetImageName(QString::fromLatin1(image));
+}
+
+void TForm_MessageDlg::SetButtons(const TlxVarArray& left_buttons,
+                                  const TlxVarArray& right_buttons) {
+  BuildGroup(left_buttons, true);
+  BuildGroup(right_buttons, false);
+}
+
+void TForm_MessageDlg::BuildGroup(const TlxVarArray& list, bool left_side) {
+  std::vector<TlxButton*>& group = left_side ? left_ : right_;
+  for (TlxButton* b : group) delete b;
+  group.clear();
+
+  int widest = 0;
+  const std::vector<TlxDlgButton> pairs = VarArrayToButtons(list);
+  for (const TlxDlgButton& pair : pairs) {
+    auto* b = new TlxButton(QString::fromStdString(pair.caption), panel_buttons_);
+    b->SetTag(pair.result);
+    b->SetModalResult(pair.result);
+    if (pair.result == default_result_) {
+      b->SetDefault(true);
+      b->setFocus(Qt::OtherFocusReason);
+    }
+    if (pair.result == mrCancel) b->SetCancel(true);
+    const int caption = b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width() + 20;
+    const int width = std::max(kButtonWidth, caption);
+    widest = std::max(widest, width);
+    b->resize(width, kButtonHeight);
+    b->show();
+    group.push_back(b);
+  }
+  for (TlxButton* b : group) b->resize(widest, kButtonHeight);
+  PlaceButtons();
+}
+
+void TForm_MessageDlg::PlaceButtons() {
+  int x = kButtonsPadLeft;
+  for (TlxButton* b : left_) {
+    b->move(x, kButtonsPadTop);
+    x += b->width() + kButtonGap;
+  }
+  x = panel_buttons_->width() - kButtonsPadRight;
+  for (auto it = right_.rbegin(); it != right_.rend(); ++it) {
+    x -= (*it)->width();
+    (*it)->move(x, kButtonsPadTop);
+    x -= kButtonGap;
+  }
+}
+
+bool TForm_MessageDlg::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == panel_buttons_ && e->type() == QEvent::Resize) PlaceButtons();
+  return TlxForm::eventFilter(watched, e);
+}
+
+void TForm_MessageDlg::SizeToMessage() {
+  const int panel_height = height() - kButtonsHeight - 2 * kTopPadding;
+  const int label_width = width() - 2 * kTopPadding - kIconSize - kMessagePadLeft;
+  const int label_height = label_msg_->heightForWidth(label_width);
+  const double font_size = QFontInfo(label_msg_->font()).pixelSize();
+  const double need = std::max(label_height + font_size, double(panel_height));
+  setFixedHeight(RoundHalfEven(height() + need - panel_height));
+
+  if (centre_on_screen_) {
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary != nullptr) {
+      const QRect area = primary->availableGeometry();
+      move(RoundHalfEven(area.left() + (area.width() - width()) / 2.0),
+           RoundHalfEven(area.top() + (area.height() - height()) / 2.0));
+    }
+  } else if (QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr) {
+    const QRect o = owner->frameGeometry();
+    move(o.left() + (o.width() - width()) / 2, o.top() + (o.height() - height()) / 2);
+  }
+}
+
+}  // namespace lx

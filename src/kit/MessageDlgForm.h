@@ -1,0 +1,70 @@
+#pragma once
+
+#include <vector>
+
+#include "kit/Form.h"
+#include "kit/MessageDlg.h"
+
+namespace lx {
+
+class TlxButton;
+class TlxGlyph;
+class TlxImageCollection;
+class TlxLabel;
+class TlxStyledLayout;
+
+// The kit's message dialog window: an icon, the message, and a left and a right group of
+// buttons, grown in height to fit the message.
+class TForm_MessageDlg : public TlxForm {
+  Q_OBJECT
+ public:
+  explicit TForm_MessageDlg(QWidget* owner = nullptr);
+  ~TForm_MessageDlg() override;
+
+  static constexpr int kDesignedWidth = 463;
+  static constexpr int kDesignedHeight = 95;
+
+  QString Msg() const;
+  void SetMsg(const QString& msg);
+  TMsgDlgType MsgType() const { return msg_type_; }
+  void SetMsgType(TMsgDlgType type);
+  TModalResult DefaultResult() const { return default_result_; }
+  void SetDefaultResult(TModalResult r) { default_result_ = r; }
+  // Builds the left group, then the right one; a second call replaces a group.
+  void SetButtons(const TlxVarArray& left_buttons, const TlxVarArray& right_buttons);
+
+  // The image name the icon shows ("warning", "error", "information", "question").
+  QString IconImageName() const;
+  const std::vector<TlxButton*>& LeftButtons() const { return left_; }
+  const std::vector<TlxButton*>& RightButtons() const { return right_; }
+  TlxLabel* Label_Msg() const { return label_msg_; }
+  TlxGlyph* Icon() const { return icon_; }
+  TlxStyledLayout* Panel_Buttons() const { return panel_buttons_; }
+  QWidget* Panel_Message() const { return panel_message_; }
+
+  // When set, the window is placed by the show event (no main form yet).
+  void SetCentreOnPrimaryScreen(bool v) { centre_on_screen_ = v; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void BuildGroup(const TlxVarArray& list, bool left_side);
+  void PlaceButtons();
+  void SizeToMessage();
+
+  TMsgDlgType msg_type_ = mtCustom;
+  TModalResult default_result_ = mrNone;
+  bool centre_on_screen_ = false;
+  TlxImageCollection* images_ = nullptr;
+  TlxStyledLayout* panel_top_ = nullptr;
+  TlxStyledLayout* panel_buttons_ = nullptr;
+  QWidget* panel_icon_ = nullptr;
+  QWidget* panel_message_ = nullptr;
+  TlxGlyph* icon_ = nullptr;
+  TlxLabel* label_msg_ = nullptr;
+  std::vector<TlxButton*> left_;
+  std::vector<TlxButton*> right_;
+};
+
+}  // namespace lx

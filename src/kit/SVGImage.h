@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+class QIODevice;
+
+namespace lx {
+
+// An SVG document held as text; its size is that of its view box.
+class TlxSVGImage {
+ public:
+  TlxSVGImage() = default;
+  explicit TlxSVGImage(QByteArray svg) { SetText(std::move(svg)); }
+
+  void SetText(QByteArray svg);
+  const QByteArray& Text() const { return text_; }
+  bool Empty() const { return text_.isEmpty() || !valid_; }
+  double Width() const { return view_box_.width(); }
+  double Height() const { return view_box_.height(); }
+  double AspectRatio() const { return Height() > 0 ? Width() / Height() : 1.0; }
+
+  bool LoadFromFile(const QString& path);
+  bool LoadFromStream(QIODevice& stream);
+  bool SaveToStream(QIODevice& stream) const;
+  // Renders into a transparent image of Width x Height pixels; with MaintainAspect the drawing is
+  // fitted and centred.
+  void RenderToBitmap(QImage& bitmap, int width, int height, bool maintain_aspect) const;
+
+ private:
+  QByteArray text_;
+  QRectF view_box_;
+  bool valid_ = false;
+};
+
+// The largest rectangle of the given aspect (width / height) that fits in r, centred in it.
+QRectF FitAspect(const QRectF& r, double aspect);
+
+}  // namespace lx

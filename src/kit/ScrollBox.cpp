@@ -1,0 +1,122 @@
+#include "kit/ScrollBox.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "kit/Style.h"
+
+namespace lx {
+
+TlxScrollBox::TlxScrollBox(QWidget* parent) : QScrollArea(parent) {
+  TlxStyle::SetStyleLookupOf(this, QStringLiteral("lx.scrollbox.style"));
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  auto* content = new QWidget;
+  content->setAutoFillBackground(false);
+  setWidget(content);
+  viewport()->setAutoFillBackground(false);
+  connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { ApplyMargin(); });
+  SetAutoScrollFocus(true);
+}
+
+TlxScrollBox::~TlxScrollBox() {
+  disconnect(focus_connection_);
+}
+
+void TlxScrollBox::SetAutoScrollFocus(bool v) {
+  if (v == auto_scroll_focus_) return;
+  auto_scroll_focus_ = v;
+  disconnect(focus_connection_);
+  if (v) {
+    focus_connection_ = connect(qApp, &QApplication::focusChanged, this,
+                                [this](QWidget* o, QWidget* n) { OnFocusChanged(o, n); });
+  }
+}
+
+void TlxScrollBox::OnFocusChanged(QWidget*, QWidget* now) {
+  if (now == nullptr || widget() == nullptr) return;
+  QWidget* parent = now->parentWidget();
+  if (parent == widget() || (parent != nullptr && parent->parentWidget() == widget())) {
+    ScrollInView(now);
+  }
+}
+
+void TlxScrollBox::ScrollIntoView(QRect r, bool scroll_to_top) {
+  const int w = viewport()->width();
+  const int h = viewport()->height();
+  int dx = 0;
+  if (r.left() < 0) {
+    dx = r.left();
+  } else if (r.x() + r.width() > w) {
+    if (r.width() > w) r.setWidth(w);
+    dx = r.x() + r.width() - w;
+  }
+  int dy = 0;
+  if (scroll_to_top) {
+    dy = r.top();
+  } else if (r.top() < 0) {
+    dy = r.top();
+  } else if (r.y() + r.height() > h) {
+    if (r.height() > h) r.setHeight(h);
+    dy = r.y() + r.height() - h;
+  }
+  if (dx != 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
+  if (dy != 0) verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
+}
+
+void TlxScrollBox::ScrollIntoView(QWidget* control, bool scroll_to_top) {
+  if (control == nullptr) return;
+  const QPoint top_left = viewport()->mapFromGlobal(control->mapToGlobal(QPoint(0, 0)));
+  ScrollIntoView(QRect(top_left, control->size()), scroll_to_top);
+}
+
+void TlxScrollBox::ResetToTop() {
+  verticalScrollBar()->setValue(0);
+}
+
+int TlxScrollBox::GetVScrollBarSize() const {
+  if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) return 0;
+  return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+}
+
+int TlxScrollBox::GetAutoMarginSize() const {
+  if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+    return verticalScrollBar()->isVisibleTo(this) ? 0 : GetVScrollBarSize();
+  }
+  // Without a bar of our own: what the look's scroll bars take (overlay bars take little).
+  return style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this) ? 7 : 18;
+}
+
+void TlxScrollBox::SetAutoScrollMargin(bool v) {
+  if (v == auto_scroll_margin_) return;
+  auto_scroll_margin_ = v;
+  ApplyMargin();
+}
+
+void TlxScrollBox::ApplyMargin() {
+  const int margin = auto_scroll_margin_ ? GetAutoMarginSize() : 0;
+  if (viewportMargins().right() != margin) setViewportMargins(0, 0, margin, 0);
+}
+
+void TlxScrollBox::resizeEvent(QResizeEvent* e) {
+  QScrollArea::resizeEvent(e);
+  ApplyMargin();
+}
+
+void TlxScrollBox::paintEvent(QPaintEvent*) {
+  QPainter p(viewport());
+  if (TlxStyle::StyleLookupOf(this) == QLatin1String("lx.scrollbox.style")) {
+    TlxStyle::DrawTemplate(p, QStringLiteral("lx.window.1.style"), viewport()->rect(), {});
+  }
+}
+
+TlxScrollBox* TlxScrollBox::GetParentScrollBox(QWidget* control) {
+  for (QWidget* w = control != nullptr ? control->parentWidget() : nullptr; w != nullptr;
+       w = w->parentWidget()) {
+    if (auto* box = qobject_cast<TlxScrollBox*>(w)) return box;
+  }
+  return nullptr;
+}
+
+}  // namespace lx

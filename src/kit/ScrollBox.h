@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QScrollArea>
+
+namespace lx {
+
+// A scroll area with the kit's scroll-into-view rules: focus moving to a child (or grandchild) of
+// its content scrolls that control into view.
+class TlxScrollBox : public QScrollArea {
+  Q_OBJECT
+ public:
+  explicit TlxScrollBox(QWidget* parent = nullptr);
+  ~TlxScrollBox() override;
+
+  QWidget* Content() const { return widget(); }
+
+  // Rect in the box's (viewport) coordinates.
+  void ScrollIntoView(QRect rect, bool scroll_to_top);
+  void ScrollIntoView(QWidget* control, bool scroll_to_top);
+  void ScrollInView(QWidget* control) { ScrollIntoView(control, false); }
+  void ResetToTop();
+
+  bool AutoScrollFocus() const { return auto_scroll_focus_; }
+  void SetAutoScrollFocus(bool v);
+  bool AutoScrollMargin() const { return auto_scroll_margin_; }
+  void SetAutoScrollMargin(bool v);
+
+  int GetVScrollBarSize() const;
+  int GetAutoMarginSize() const;
+  QScrollBar* VScrollBar() const { return verticalScrollBar(); }
+  QScrollBar* HScrollBar() const { return horizontalScrollBar(); }
+
+  static TlxScrollBox* GetParentScrollBox(QWidget* control);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void OnFocusChanged(QWidget* old_focus, QWidget* now);
+  void ApplyMargin();
+
+  bool auto_scroll_focus_ = false;
+  bool auto_scroll_margin_ = false;
+  QMetaObject::Connection focus_connection_;
+};
+
+}  // namespace lx
