@@ -86,15 +86,16 @@ TlxMemIniFile::TlxMemIniFile(const std::string& fileName) : FFileName(fileName) 
 }
 
 void TlxMemIniFile::LoadFile() {
-  if (!platform::PathExistsQuiet(FFileName)) {
-    FSections.clear();
-    FByteOrderMark = false;
+  if (platform::FileExists(FFileName)) {
+    SetText(platform::ReadWholeFile(FFileName));
     return;
   }
-  if (!platform::FileExists(FFileName)) {
-    throw Error("Cannot open file \"" + FFileName + "\": it is not a file.");
+  if (platform::DirectoryExists(FFileName)) {
+    throw Error("Cannot open file \"" + FFileName + "\": it is a folder.");
   }
-  SetText(platform::ReadWholeFile(FFileName));
+  // A missing file (or a link to nothing) reads as an empty one.
+  FSections.clear();
+  FByteOrderMark = false;
 }
 
 void TlxMemIniFile::SetText(std::string_view text) {

@@ -1,0 +1,49 @@
+#include "RunTool.h"
+
+#include "TempFolder.h"
+#include "platform/Paths.h"
+
+namespace lx::test {
+
+namespace {
+
+// The build knows the tool by its path on the build machine; under Wine the Linux root is Z:.
+std::string ToolPath() {
+  std::string path = LX_LYPROFILE_EXE;
+  if (platform::kPathDelim == '\\' && !path.empty() && path.front() == '/') {
+    path = "Z:" + path;
+    for (char& c : path) {
+      if (c == '/') c = '\\';
+    }
+  }
+  return path;
+}
+
+}  // namespace
+
+platform::ProcessResult RunTool(const std::vector<std::string>& args) {
+  std::vector<std::string> command{ToolPath()};
+  command.insert(command.end(), args.begin(), args.end());
+  return platform::RunProcess(command);
+}
+
+std::vector<std::string> SampleHostOptions() {
+  std::string host = SampleHostDir() + platform::kPathDelim;
+  return {"--programdata", host + "ProgramData", "--public-documents", host + "Public Documents"};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace lx::test

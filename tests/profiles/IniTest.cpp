@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "TempFolder.h"
+#include "platform/Error.h"
+#include "platform/File.h"
+#include "platform/FileSystem.h"
+#include "profiles/MemIniFile.h"
+#include "profiles/OptionsFile.h"
+#include "profiles/Profile.h"
+
+namespace lx {
+namespace {
+
+std::string ReadDataFolder(const std::string& path) {
+  TlxOptionsFile options(path, false);
+  options.SetTree("Profile");
+  return options.ReadString("AppInstDataDir", "<default>");
+}
+
+TEST(IniTest, TextRules) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"plain", "[Profile]\r\nAppInstDataDir=C:\\Data\r\n", "C:\\Data"},
+      {"blanks and case", "  [ profile ]  \n\t AppInstDataDir  =   C:\\My Data \t\n",
+       "C:\\My Data"},
+      {"byte-order mark", "\xEF\xBB\xBF[Profile]\r\nAppInstDataDir=C:\\Ä\r\n", "C:\\Ä"},
+      {"first of two sections",
+       "[Profile]\nAppInstDataDir=first\n[Profile]\nAppInstDataDir=second\n", "first"},
+      {"first of two keys", "[Profile]\nappinstdatadir=one\nAppInstDataDir=two\n", "one"},
+      {"repeated section ignored", "[Profile]\nX=1\n[Other]\n[PROFILE]\nAppInstDataDir=late\n",
+       "<default>"},
+      {"comment", "[Profile]\n;AppInstDataDir=commented\n", "<default>"},
+      {"before any section", "AppInstDataDir=loose\n[Profile]\n", "<default>"},
+      {"other section", "[General]\nAppInstDataDir=elsewhere\n", "<default>"},
+      {"empty value", "[Profile]\nAppInstDataDir=\n", ""},
+      {"value with =", "[Profile]\nAppInstDataDir=a=b\n", "a=b"},
+      {"old Mac line ends", "[Profile]\rAppInstDataDir=cr\r", "cr"},
+      {"no final line end", "[Profile]\nAppInstDataDir=last", "last"},
+  };
+  test::TempFolder temp;
+  for (const Case& c : cases) {
+    std::string path = temp / "p.lyp";
+    test::WriteFile(path, c.text);
+    EXPECT_EQ(ReadDataFolder(path), c.expected) << c.name;
+  }
+}
+
+TEST(IniTest, KeyWithoutEqualsAndIntegers) {
+  test::TempFolder temp;
+  test::WriteFile(temp / "o.ini",
+                  "[S]\nFlag\nCount=42\nNeg=-7\nHex=$1F\nHex2=0x10\nText=abc\nBig=99999999999\n");
+  TlxOptionsFile options(temp / "o.ini", false);
+  options.SetTree("s");
+  EXPECT_TRUE(options.ValueExists("flag"));
+  EXPECT_EQ(options.ReadString("Flag", "x"), "");
+  EXPECT_EQ(options.ReadInteger("Count"), 42);
+  EXPECT_EQ(options.ReadInteger("Neg"), -7);
+  EXPECT_EQ(options.ReadInteger("Hex"), 31);
+  EXPECT_EQ(options.ReadInteger("Hex2"), 16);
+  EXPECT_EQ(options.ReadInteger("Text", 5), 5);
+  EXPECT_EQ(options.ReadInteger("Big", 5), 5);
+  EXPECT_EQ(options.ReadInteger("Missing", 9), 9);
+  EXPECT_FALSE(options.ValueExists("Missing"));
+}
+
+TEST(IniTest, MissingFileReadsAsEmpty) {
+  test::TempFolder temp;
+  EXPECT_EQ(ReadDataFolder(temp / "missing.lyp"), "<default>");
+  EXPECT_FALSE(platform::PathExistsQuiet(temp / "missing.lyp"));
+}
+
+TEST(IniTest, SaveWritesAndKeepsTheByteOrderMark) {
+  test::TempFolder temp;
+  std::string path = temp / "bom.lyp";
+  test::WriteFile(path, "\xEF\xBB\xBF[Profile]\r\nAppInstDataDir=old\r\n");
+  {
+    TlxOptionsFile options(path, false);
+    options.SetTree("Profile");
+    options.WriteString("AppInstDataDir", "new");
+    options.SetTree("Extra");
+    options.WriteString("Key", "Ä");
+    options.SaveChanges();
+  }
+  EXPECT_EQ(platform::ReadWholeFile(path),
+            "\xEF\xBB\xBF[Profile]\r\nAppInstDataDir=new\r\n\r\n[Extra]\r\nKey=Ä\r\n");
+  EXPECT_EQ(ReadDataFolder(path), "new");
+}
+
+TEST(IniTest, UnsavedChangesAreDropped) {
+  test::TempFolder temp;
+  std::string path = temp / "keep.lyp";
+  test::WriteFile(path, "[Profile]\nAppInstDataDir=kept\n");
+  {
+    TlxOptionsFile options(path, false);
+    options.SetTree("Profile");
+    options.WriteString("AppInstDataDir", "dropped");
+  }
+  EXPECT_EQ(ReadDataFolder(path), "kept");
+}
+
+TEST(IniTest, ForceCreateMakesTheFile) {
+  test::TempFolder temp;
+  { TlxOptionsFile options(temp / "new.ini", true); }
+  EXPECT_TRUE(platform::FileExists(temp / "new.ini"));
+  { TlxOptionsFile options(temp / "other.ini", false); }
+  EXPECT_FALSE(platform::PathExistsQuiet(temp / "other.ini"));
+}
+
+// A descriptor that cannot be read for a while (here a folder stands in its place, which works
+// for every user and system) is read once it can be.
+TEST(IniTest, LoadWaitsForAFileThatBecomesReadable) {
+  test::TempFolder temp;
+  std::string path = temp / "busy.lyp";
+  test::MakeFolder(path);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    platform::RemoveFolderTree(path);
+    platform::WriteWholeFile(path, "[Profile]\nAppInstDataDir=after the wait\n");
+  });
+  std::string value;
+  EXPECT_NO_THROW(value = ReadDataFolder(path));
+  release.join();
+  EXPECT_EQ(value, "after the wait");
+}
+
+TEST(IniTest, LoadGivesUpAfterTheRetryPeriod) {
+  test::TempFolder temp;
+  test::MakeFolder(temp / "folder.lyp");
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(TlxProfile(2, "folder", temp / "folder.lyp"), Error);
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::seconds(4));
+}
+
+TEST(IniTest, SaveGivesUpAfterTheRetryPeriod) {
+  test::TempFolder temp;
+  TlxMemIniFile ini(temp / "no-such-folder/x.ini");
+  ini.WriteString("S", "K", "V");
+  EXPECT_THROW(ini.UpdateFile(), Error);
+}
+
+}  // namespace
+}  // namespace lx
