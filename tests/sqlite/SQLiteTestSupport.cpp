@@ -1,0 +1,29 @@
+#include "SQLiteTestSupport.h"
+
+#include "TempFolder.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/File.h"
+#include "platform/Paths.h"
+#include "sqlite/LibLoader.h"
+
+namespace lx::test {
+
+std::string RealSQLiteLibrary() {
+  static const std::string path = [] {
+    std::string beside = TlxLibLoader::LibraryFile("", "sqlite3");
+    std::string system = platform::SystemLibraryName("sqlite3", 0);
+    if (system.empty()) return beside;
+    platform::LibraryHandle handle = platform::LoadLibraryFile(system);
+    std::string found = platform::LibraryFilePath(handle);
+    platform::FreeLibraryHandle(handle);
+    return found;
+  }();
+  return path;
+}
+
+void PlaceSQLiteLibrary(const std::string& folder) {
+  WriteFile(TlxLibLoader::LibraryFile(folder, "sqlite3"),
+            platform::ReadWholeFile(RealSQLiteLibrary()));
+}
+
+}  // namespace lx::test
