@@ -1,0 +1,226 @@
+// Reading of the manifest document (TlxProfileManifest::LoadFromStream).
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <charconv>
+#include <limits>
+#include <optional>
+
+#include "archive/ManifestDate.h"
+#include "archive/ProfileManifest.h"
+#include "platform/Error.h"
+
+namespace lx {
+
+namespace {
+
+using Value = rapidjson::Value;
+
+// The bytes as UTF-8 text: a byte-order mark is dropped and each invalid sequence becomes U+FFFD.
+std::string DecodeUtf8(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    std::size_t length = 0;
+    char32_t min = 0;
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    if (b >= 0xC2 && b <= 0xDF) {
+      length = 2, min = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      length = 3, min = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      length = 4, min = 0x10000;
+    }
+    bool ok = length > 0 && i + length <= bytes.size();
+    char32_t c = ok ? (b & (0x7F >> length)) : 0;
+    for (std::size_t k = 1; ok && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      ok = (next & 0xC0) == 0x80;
+      c = (c << 6) | (next & 0x3F);
+    }
+    ok = ok && c >= min && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+    if (ok) {
+      out.append(bytes.substr(i, length));
+      i += length;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
+}
+
+const char* KindOf(const Value& v) {
+  if (v.IsString()) return "string";
+  if (v.IsNumber()) return "number";
+  if (v.IsBool()) return "boolean";
+  if (v.IsNull()) return "null";
+  if (v.IsObject()) return "object";
+  return "array";
+}
+
+// A value as JSON text for messages; deep nesting is cut short rather than followed.
+void AppendJsonText(std::string& out, const Value& v, int depth) {
+  if (v.IsString()) {
+    out.append(v.GetString(), v.GetStringLength());
+  } else if (v.IsObject() || v.IsArray()) {
+    if (depth > 16) {
+      out += "...";
+      return;
+    }
+    const bool object = v.IsObject();
+    out += object ? '{' : '[';
+    bool first = true;
+    if (object) {
+      for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
+        out += first ? "\"" : ",\"";
+        first = false;
+        out.append(m->name.GetString(), m->name.GetStringLength());
+        out += "\":";
+        if (m->value.IsString()) out += '"';
+        AppendJsonText(out, m->value, depth + 1);
+        if (m->value.IsString()) out += '"';
+      }
+    } else {
+      for (const Value& item : v.GetArray()) {
+        if (!first) out += ',';
+        first = false;
+        if (item.IsString()) out += '"';
+        AppendJsonText(out, item, depth + 1);
+        if (item.IsString()) out += '"';
+      }
+    }
+    out += object ? '}' : ']';
+  } else {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    v.Accept(writer);
+    out.append(buffer.GetString(), buffer.GetSize());
+  }
+}
+
+std::string JsonText(const Value& v) {
+  std::string out;
+  AppendJsonText(out, v, 0);
+  return out;
+}
+
+[[noreturn]] void NotConvertible(const Value& v, const char* expected) {
+  throw Error(std::string(KindOf(v)) + " (" + JsonText(v) + ") is not a valid " + expected +
+              " value or conversion is not supported");
+}
+
+// The first member called `key` (exact case): later duplicates do not count.
+const Value* Find(const Value& object, const char* key) {
+  if (!object.IsObject()) return nullptr;
+  const auto m = object.FindMember(key);
+  return m == object.MemberEnd() ? nullptr : &m->value;
+}
+
+const Value& Require(const Value& object, const char* key) {
+  const Value* v = Find(object, key);
+  if (v == nullptr) throw Error(std::string("Value '") + key + "' not found");
+  return *v;
+}
+
+// Scalars as text; null reads as the empty text.
+std::optional<std::string> ScalarText(const Value& v) {
+  if (v.IsString()) return std::string(v.GetString(), v.GetStringLength());
+  if (v.IsNull()) return std::string();
+  if (v.IsBool()) return std::string(v.GetBool() ? "true" : "false");
+  if (v.IsNumber()) return JsonText(v);
+  return std::nullopt;
+}
+
+std::string AsText(const Value& v) {
+  auto text = ScalarText(v);
+  if (!text) NotConvertible(v, "string");
+  return *text;
+}
+
+std::optional<std::int64_t> ParseInteger(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  std::int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+template <typename Int>
+Int AsInteger(const Value& v, const char* expected) {
+  std::optional<std::int64_t> value;
+  if (v.IsInt64()) {
+    value = v.GetInt64();
+  } else if (v.IsString()) {
+    value = ParseInteger(std::string_view(v.GetString(), v.GetStringLength()));
+  }
+  if (!value || *value < std::numeric_limits<Int>::min() ||
+      *value > std::numeric_limits<Int>::max()) {
+    NotConvertible(v, expected);
+  }
+  return static_cast<Int>(*value);
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+bool AsBoolean(const Value& v) {
+  if (v.IsBool()) return v.GetBool();
+  if (v.IsNumber()) return v.GetDouble() != 0;
+  if (v.IsString()) {
+    const std::string_view text(v.GetString(), v.GetStringLength());
+    if (EqualsIgnoringAsciiCase(text, "true")) return true;
+    if (EqualsIgnoringAsciiCase(text, "false")) return false;
+    if (const auto number = ParseInteger(text)) return *number != 0;
+  }
+  NotConvertible(v, "boolean");
+}
+
+}  // namespace
+
+std::unique_ptr<TlxProfileManifest> TlxProfileManifest::LoadFromStream(std::string_view stream) {
+  auto manifest = std::make_unique<TlxProfileManifest>();
+  const std::string text = DecodeUtf8(stream);
+  rapidjson::Document doc;
+  // Iterative parsing: a hostile document nested a million levels deep cannot exhaust the stack.
+  doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+  if (doc.HasParseError() || !doc.IsObject()) return manifest;
+
+  if (const Value* v = Find(doc, "version")) manifest->Version = ScalarText(*v).value_or("");
+  if (const Value* v = Find(doc, "sourcePlatform")) {
+    manifest->SourcePlatform = ScalarText(*v).value_or("");
+  }
+  if (const Value* v = Find(doc, "createdDate")) {
+    manifest->CreatedDate = ParseManifestDate(ScalarText(*v).value_or(""));
+  }
+
+  const Value& profiles = Require(doc, "profiles");
+  if (!profiles.IsArray()) throw Error("Invalid class typecast");
+  manifest->Profiles.reserve(profiles.Size());
+  for (const Value& item : profiles.GetArray()) {
+    TlxProfileManifestEntry entry;
+    entry.ProfileName = AsText(Require(item, "profileName"));
+    entry.LYVersionIndex =
+        AsInteger<std::int32_t>(Require(item, "lyVersionIndex"), "32-bit integer");
+    entry.HasResources = AsBoolean(Require(item, "hasResources"));
+    entry.DataSizeBytes = AsInteger<std::int64_t>(Require(item, "dataSizeBytes"), "64-bit integer");
+    manifest->Profiles.push_back(std::move(entry));
+  }
+  return manifest;
+}
+
+}  // namespace lx

@@ -1,0 +1,75 @@
+#include "archive/MediaNameRepair.h"
+
+#include <array>
+#include <string_view>
+
+#include "profiles/FileHelpers.h"
+
+namespace lx {
+
+namespace {
+
+char AsciiUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  }
+  return true;
+}
+
+// The length of the device name a part starts with, 0 when it names no device. Windows takes
+// the text before the first dot, trailing blanks dropped, as the device: "nul", "Com1.jpg" and
+// "AUX .txt" all open a device.
+std::size_t DeviceNameLength(std::string_view part) {
+  std::string_view base = part.substr(0, part.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
+  for (std::string_view device : kPlain) {
+    if (EqualsIgnoringAsciiCase(base, device)) return base.size();
+  }
+  if (base.size() == 4 && base[3] >= '1' && base[3] <= '9' &&
+      (EqualsIgnoringAsciiCase(base.substr(0, 3), "COM") ||
+       EqualsIgnoringAsciiCase(base.substr(0, 3), "LPT"))) {
+    return base.size();
+  }
+  return 0;
+}
+
+std::string RepairPart(std::string part) {
+  if (part.empty() || part == "." || part == "..") return part;
+  part = SanitizeFileName(part);
+  if (std::size_t device = DeviceNameLength(part); device != 0) part.insert(device, "_");
+  // Windows drops a trailing dot or blank, which would make the file another one.
+  if (part.back() == '.' || part.back() == ' ') part.back() = '-';
+  return part;
+}
+
+}  // namespace
+
+std::string RepairEntryName(const std::string& entryName) {
+  if (entryName.empty()) return entryName;
+  std::string result;
+  result.reserve(entryName.size() + 2);
+  std::size_t start = 0;
+  while (true) {
+    std::size_t slash = entryName.find('/', start);
+    result += RepairPart(entryName.substr(start, slash - start));
+    if (slash == std::string::npos) break;
+    result += '/';
+    start = slash + 1;
+  }
+  return result;
+}
+
+bool IsShortcutEntry(const std::string& entryName) {
+  if (entryName.empty() || entryName.back() == '/') return false;
+  std::string_view name(entryName);
+  name = name.substr(name.rfind('/') + 1);
+  return name.size() >= 4 && EqualsIgnoringAsciiCase(name.substr(name.size() - 4), ".lnk");
+}
+
+}  // namespace lx

@@ -1,0 +1,38 @@
+#include "archive/ZipFormat.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace lx::zip {
+
+std::uint32_t DosDateTimeFromUtc(platform::FileTime utc) {
+  using namespace std::chrono;
+  const auto local = platform::UtcToLocal(utc);
+  const auto day = floor<days>(local);
+  const year_month_day ymd{day};
+  const hh_mm_ss hms{floor<seconds>(local - day)};
+  const int y = static_cast<int>(ymd.year());
+  if (y < 1980) return (1u << 5 | 1u) << 16;  // 1980-01-01 00:00:00
+  if (y > 2107) return ((127u << 9 | 12u << 5 | 31u) << 16) | (23u << 11 | 59u << 5 | 29u);
+  const auto date = static_cast<std::uint32_t>(
+      (y - 1980) << 9 | static_cast<unsigned>(ymd.month()) << 5 | static_cast<unsigned>(ymd.day()));
+  const auto time = static_cast<std::uint32_t>(
+      hms.hours().count() << 11 | hms.minutes().count() << 5 | hms.seconds().count() / 2);
+  return date << 16 | time;
+}
+
+std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t size) {
+  const auto* p = static_cast<const Bytef*>(data);
+  uLong value = crc;
+  while (size > 0) {
+    const auto step = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
+    value = crc32(value, p, step);
+    p += step;
+    size -= step;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+}  // namespace lx::zip

@@ -1,0 +1,323 @@
+#include "archive/ZipReader.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "archive/Cp437.h"
+#include "platform/Error.h"
+
+namespace lx {
+
+using namespace zip;
+
+namespace {
+
+constexpr std::size_t kChunk = 1024 * 1024;
+
+[[noreturn]] void Damaged(const TlxZipEntry& entry) {
+  throw Error("The archive member \"" + entry.name + "\" is damaged");
+}
+
+char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameNameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+// Sequential reads over one region of the archive, through a large buffer; nothing beyond the
+// region's end is ever read.
+class RegionReader {
+ public:
+  RegionReader(platform::File& file, std::uint64_t begin, std::uint64_t end)
+      : file_(file), pos_(begin), end_(end) {}
+
+  // The next `size` bytes, valid until the next call.
+  const unsigned char* Take(std::size_t size) {
+    if (size > end_ - pos_) throw Error(kErrRead);
+    if (pos_ < bufferedBegin_ || pos_ + size > bufferedEnd_) Fill(size);
+    const unsigned char* p = buffer_.data() + (pos_ - bufferedBegin_);
+    pos_ += size;
+    return p;
+  }
+
+ private:
+  void Fill(std::size_t size) {
+    const std::uint64_t want = std::min<std::uint64_t>(std::max(size, kChunk), end_ - pos_);
+    buffer_.resize(static_cast<std::size_t>(want));
+    file_.Seek(static_cast<std::int64_t>(pos_));
+    if (file_.Read(buffer_.data(), buffer_.size()) != buffer_.size()) throw Error(kErrRead);
+    bufferedBegin_ = pos_;
+    bufferedEnd_ = pos_ + want;
+  }
+
+  platform::File& file_;
+  std::uint64_t pos_;
+  std::uint64_t end_;
+  std::vector<unsigned char> buffer_;
+  std::uint64_t bufferedBegin_ = 0;
+  std::uint64_t bufferedEnd_ = 0;
+};
+
+// The Zip64 extended information field holds, in this order, only the values whose ordinary
+// field is saturated.
+void ApplyZip64Extra(const unsigned char* extra, std::size_t size, std::uint32_t packed32,
+                     std::uint32_t raw32, std::uint32_t offset32, TlxZipEntry& entry) {
+  while (size >= 4) {
+    const std::uint16_t id = Get16(extra);
+    const std::uint16_t length = Get16(extra + 2);
+    if (length > size - 4) return;
+    if (id == kZip64ExtraId) {
+      const unsigned char* p = extra + 4;
+      std::size_t left = length;
+      auto take = [&](std::uint64_t& value) {
+        if (left < 8) return;
+        value = Get64(p);
+        p += 8;
+        left -= 8;
+      };
+      if (raw32 == kMax32) take(entry.uncompressedSize);
+      if (packed32 == kMax32) take(entry.compressedSize);
+      if (offset32 == kMax32) take(entry.localHeaderOffset);
+      return;
+    }
+    extra += 4 + length;
+    size -= 4 + length;
+  }
+}
+
+struct InflateStream {
+  z_stream zs{};
+  bool ready = false;
+  InflateStream() { ready = inflateInit2(&zs, -MAX_WBITS) == Z_OK; }
+  ~InflateStream() {
+    if (ready) inflateEnd(&zs);
+  }
+  InflateStream(const InflateStream&) = delete;
+  InflateStream& operator=(const InflateStream&) = delete;
+};
+
+}  // namespace
+
+TlxZipReader::TlxZipReader(const std::string& path)
+    : file_(std::make_unique<platform::File>(path, platform::File::Mode::Read)) {
+  fileSize_ = static_cast<std::uint64_t>(file_->Size());
+  if (fileSize_ == 0) throw Error(kErrStreamRead);
+  ReadDirectory();
+}
+
+TlxZipReader::~TlxZipReader() = default;
+
+void TlxZipReader::Close() {
+  if (file_) file_->Close();
+  file_.reset();
+}
+
+void TlxZipReader::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) {
+  if (!file_) throw Error(kErrRead);
+  if (offset > fileSize_ || size > fileSize_ - offset) throw Error(kErrRead);
+  file_->Seek(static_cast<std::int64_t>(offset));
+  if (file_->Read(buffer, size) != size) throw Error(kErrRead);
+}
+
+void TlxZipReader::ReadDirectory() {
+  // The end record lies within the last 22 + 65,535 bytes (its own size plus the longest
+  // comment); the last signature that leaves room for the record wins.
+  const std::uint64_t tailSize = std::min<std::uint64_t>(fileSize_, kEndSize + kMaxComment);
+  const std::uint64_t tailStart = fileSize_ - tailSize;
+  std::vector<unsigned char> tail(static_cast<std::size_t>(tailSize));
+  ReadAt(tailStart, tail.data(), tail.size());
+  if (tail.size() < kEndSize) throw Error(kErrRead);
+  std::size_t at = tail.size() - kEndSize + 1;
+  bool found = false;
+  while (at-- > 0) {
+    if (Get32(tail.data() + at) == kEndSig) {
+      found = true;
+      break;
+    }
+  }
+  if (!found) throw Error(kErrRead);
+  const unsigned char* end = tail.data() + at;
+  const std::uint64_t endPos = tailStart + at;
+  std::uint64_t count = Get16(end + 10);
+  std::uint64_t dirSize = Get32(end + 12);
+  std::uint64_t dirOffset = Get32(end + 16);
+  std::uint64_t areaEnd = endPos;  // the directory lies before the end records
+
+  bool haveZip64 = false;
+  if (endPos >= kZip64LocatorSize) {
+    unsigned char locator[kZip64LocatorSize];
+    ReadAt(endPos - kZip64LocatorSize, locator, sizeof locator);
+    if (Get32(locator) == kZip64LocatorSig) {
+      const std::uint64_t recordPos = Get64(locator + 8);
+      if (recordPos > endPos - kZip64LocatorSize ||
+          endPos - kZip64LocatorSize - recordPos < kZip64EndSize) {
+        throw Error(kErrRead);
+      }
+      unsigned char record[kZip64EndSize];
+      ReadAt(recordPos, record, sizeof record);
+      if (Get32(record) != kZip64EndSig) throw Error(kErrRead);
+      if (count == kMax16) count = Get64(record + 32);
+      if (dirSize == kMax32) dirSize = Get64(record + 40);
+      if (dirOffset == kMax32) dirOffset = Get64(record + 48);
+      areaEnd = recordPos;
+      haveZip64 = true;
+    }
+  }
+  if (dirOffset == kMax32 && !haveZip64) throw Error(kErrRead);
+  if (dirOffset > areaEnd) throw Error(kErrRead);
+  // A count that cannot fit the directory area is a lie; refuse it before trusting it.
+  if (count > (areaEnd - dirOffset) / kCentralHeaderSize) throw Error(kErrRead);
+  dirOffset_ = dirOffset;
+
+  RegionReader dir(*file_, dirOffset, areaEnd);
+  entries_.reserve(static_cast<std::size_t>(count));
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const unsigned char* h = dir.Take(kCentralHeaderSize);
+    if (Get32(h) != kCentralHeaderSig) throw Error(kErrCentralSig);
+    TlxZipEntry e;
+    e.versionMadeBy = Get16(h + 4);
+    e.versionNeeded = Get16(h + 6);
+    e.flags = Get16(h + 8);
+    e.method = Get16(h + 10);
+    e.dosDateTime = static_cast<std::uint32_t>(Get16(h + 14)) << 16 | Get16(h + 12);
+    e.crc = Get32(h + 16);
+    const std::uint32_t packed32 = Get32(h + 20);
+    const std::uint32_t raw32 = Get32(h + 24);
+    const std::uint16_t nameLength = Get16(h + 28);
+    const std::uint16_t extraLength = Get16(h + 30);
+    const std::uint16_t commentLength = Get16(h + 32);
+    e.externalAttributes = Get32(h + 38);
+    const std::uint32_t offset32 = Get32(h + 42);
+    e.compressedSize = packed32;
+    e.uncompressedSize = raw32;
+    e.localHeaderOffset = offset32;
+
+    const unsigned char* rest = dir.Take(std::size_t{nameLength} + extraLength + commentLength);
+    const std::string_view rawName(reinterpret_cast<const char*>(rest), nameLength);
+    e.name = (e.flags & kFlagUtf8) != 0 ? std::string(rawName) : Cp437ToUtf8(rawName);
+    ApplyZip64Extra(rest + nameLength, extraLength, packed32, raw32, offset32, e);
+    entries_.push_back(std::move(e));
+  }
+}
+
+std::optional<std::size_t> TlxZipReader::IndexOf(std::string_view name) const {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (SameNameIgnoringAsciiCase(entries_[i].name, name)) return i;
+  }
+  return std::nullopt;
+}
+
+std::uint64_t TlxZipReader::DataStart(const TlxZipEntry& entry) {
+  unsigned char local[kLocalHeaderSize];
+  ReadAt(entry.localHeaderOffset, local, sizeof local);
+  if (Get32(local) != kLocalHeaderSig) throw Error(kErrLocalSig);
+  // The local name and extra may differ from the central ones (Zip64 sizes, timestamps); only
+  // their lengths matter here. The sizes are the directory's, which also covers data descriptors.
+  const std::uint64_t start =
+      entry.localHeaderOffset + kLocalHeaderSize + Get16(local + 26) + Get16(local + 28);
+  if (start > dirOffset_ || entry.compressedSize > dirOffset_ - start) throw Error(kErrRead);
+  return start;
+}
+
+void TlxZipReader::Extract(std::size_t index, const Sink& sink) {
+  if (!file_) throw Error(kErrRead);
+  const TlxZipEntry& entry = entries_.at(index);
+  if ((entry.flags & kFlagEncrypted) != 0) throw Error(kErrEncrypted);
+  if (entry.method != static_cast<std::uint16_t>(Method::Stored) &&
+      entry.method != static_cast<std::uint16_t>(Method::Deflate)) {
+    throw Error(kErrMethod);
+  }
+  const std::uint64_t start = DataStart(entry);
+  if (inBuffer_.empty()) inBuffer_.resize(kChunk);
+  if (entry.method == static_cast<std::uint16_t>(Method::Stored)) {
+    ExtractStored(entry, start, sink);
+  } else {
+    ExtractDeflated(entry, start, sink);
+  }
+}
+
+void TlxZipReader::ExtractStored(const TlxZipEntry& entry, std::uint64_t start, const Sink& sink) {
+  if (entry.compressedSize != entry.uncompressedSize) Damaged(entry);
+  file_->Seek(static_cast<std::int64_t>(start));
+  std::uint64_t left = entry.compressedSize;
+  std::uint32_t crc = 0;
+  while (left > 0) {
+    const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(left, inBuffer_.size()));
+    if (file_->Read(inBuffer_.data(), step) != step) throw Error(kErrRead);
+    crc = Crc32(crc, inBuffer_.data(), step);
+    sink(inBuffer_.data(), step);
+    left -= step;
+  }
+  if (crc != entry.crc) {
+    throw Error("CRC-32 mismatch in archive member \"" + entry.name + "\"");
+  }
+}
+
+void TlxZipReader::ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start,
+                                   const Sink& sink) {
+  if (outBuffer_.empty()) outBuffer_.resize(kChunk);
+  InflateStream stream;
+  if (!stream.ready) Damaged(entry);
+  z_stream& zs = stream.zs;
+  file_->Seek(static_cast<std::int64_t>(start));
+  std::uint64_t inLeft = entry.compressedSize;
+  std::uint64_t written = 0;
+  std::uint32_t crc = 0;
+  for (;;) {
+    if (zs.avail_in == 0 && inLeft > 0) {
+      const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(inLeft, inBuffer_.size()));
+      if (file_->Read(inBuffer_.data(), step) != step) throw Error(kErrRead);
+      inLeft -= step;
+      zs.next_in = inBuffer_.data();
+      zs.avail_in = static_cast<uInt>(step);
+    }
+    zs.next_out = outBuffer_.data();
+    zs.avail_out = static_cast<uInt>(outBuffer_.size());
+    const int rc = inflate(&zs, Z_NO_FLUSH);
+    const std::size_t produced = outBuffer_.size() - zs.avail_out;
+    if (produced > 0) {
+      if (produced > entry.uncompressedSize - written) Damaged(entry);
+      crc = Crc32(crc, outBuffer_.data(), produced);
+      sink(outBuffer_.data(), produced);
+      written += produced;
+    }
+    if (rc == Z_STREAM_END) break;
+    if (rc != Z_OK && rc != Z_BUF_ERROR) Damaged(entry);
+    // Every compressed byte is used and the stream has not ended: it is cut short.
+    if (produced == 0 && zs.avail_in == 0 && inLeft == 0) Damaged(entry);
+  }
+  if (written != entry.uncompressedSize) Damaged(entry);
+  if (crc != entry.crc) {
+    throw Error("CRC-32 mismatch in archive member \"" + entry.name + "\"");
+  }
+}
+
+void TlxZipReader::ExtractTo(std::size_t index, platform::File& out) {
+  Extract(index, [&out](const void* data, std::size_t size) { out.Write(data, size); });
+}
+
+std::string TlxZipReader::Read(std::size_t index) {
+  std::string data;
+  // The declared size is only a hint: a hostile archive may declare anything.
+  data.reserve(static_cast<std::size_t>(
+      std::min<std::uint64_t>(entries_.at(index).uncompressedSize, 16 * kChunk)));
+  Extract(index, [&data](const void* p, std::size_t size) {
+    data.append(static_cast<const char*>(p), size);
+  });
+  return data;
+}
+
+std::string TlxZipReader::Read(std::string_view name) {
+  const auto index = IndexOf(name);
+  if (!index) throw Error(kErrNotFound);
+  return Read(*index);
+}
+
+}  // namespace lx

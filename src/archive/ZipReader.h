@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/ZipFormat.h"
+#include "platform/File.h"
+
+namespace lx {
+
+// One member as the central directory describes it, with the Zip64 values already applied.
+struct TlxZipEntry {
+  std::string name;  // UTF-8 (names without flag bit 11 are converted from code page 437)
+  std::uint16_t versionMadeBy = 0;
+  std::uint16_t versionNeeded = 0;
+  std::uint16_t flags = 0;
+  std::uint16_t method = 0;
+  std::uint32_t dosDateTime = 0;  // MS-DOS date in the high, time in the low 16 bits
+  std::uint32_t crc = 0;
+  std::uint64_t compressedSize = 0;
+  std::uint64_t uncompressedSize = 0;
+  std::uint64_t localHeaderOffset = 0;
+  std::uint32_t externalAttributes = 0;
+};
+
+// Reads a ZIP archive: the profile archive and the standard archives other tools write (data
+// descriptors, Zip64 fields in local headers, code page 437 names). Sizes and offsets come from
+// the central directory. Damaged or hostile input raises lx::Error with the container's texts;
+// nothing is read outside the file or outside a member's declared bounds.
+class TlxZipReader {
+ public:
+  // Receives a member's data in pieces, in order.
+  using Sink = std::function<void(const void* data, std::size_t size)>;
+
+  explicit TlxZipReader(const std::string& path);
+  ~TlxZipReader();
+  TlxZipReader(const TlxZipReader&) = delete;
+  TlxZipReader& operator=(const TlxZipReader&) = delete;
+
+  // Members in central-directory order.
+  const std::vector<TlxZipEntry>& Entries() const { return entries_; }
+  std::size_t Count() const { return entries_.size(); }
+  const TlxZipEntry& Entry(std::size_t index) const { return entries_.at(index); }
+  // The first member whose name equals `name` ignoring ASCII case.
+  std::optional<std::size_t> IndexOf(std::string_view name) const;
+
+  // Streams member `index` uncompressed to `sink`, checking its CRC-32. Never more than the
+  // declared uncompressed size reaches the sink; data that disagrees with the directory raises an
+  // error naming the member.
+  void Extract(std::size_t index, const Sink& sink);
+  void ExtractTo(std::size_t index, platform::File& out);
+  // A whole member in memory.
+  std::string Read(std::size_t index);
+  // The member called `name` (ASCII case-insensitive); "The specified file was not found" if none.
+  std::string Read(std::string_view name);
+
+  void Close();
+
+ private:
+  void ReadDirectory();
+  // Reads exactly `size` bytes at `offset`, or raises the read error.
+  void ReadAt(std::uint64_t offset, void* buffer, std::size_t size);
+  std::uint64_t DataStart(const TlxZipEntry& entry);
+  void ExtractStored(const TlxZipEntry& entry, std::uint64_t start, const Sink& sink);
+  void ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start, const Sink& sink);
+
+  std::unique_ptr<platform::File> file_;
+  std::uint64_t fileSize_ = 0;
+  std::uint64_t dirOffset_ = 0;  // members' data must end before the directory
+  std::vector<TlxZipEntry> entries_;
+  std::vector<unsigned char> inBuffer_;
+  std::vector<unsigned char> outBuffer_;
+};
+
+}  // namespace lx

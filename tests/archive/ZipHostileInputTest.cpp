@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ArchiveTestSupport.h"
+#include "TempFolder.h"
+#include "archive/ZipReader.h"
+#include "platform/Error.h"
+#include "platform/FileSystem.h"
+
+namespace lx {
+namespace {
+
+using test::Le16;
+using test::Le32;
+using test::PutLe16;
+using test::PutLe32;
+
+// Two members: a deflated text and a stored one.
+std::string SampleArchive() {
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += "line " + std::to_string(i) + "\n";
+  return test::BuildRawZip({{.name = "a.txt", .data = text, .deflate = true},
+                            {.name = "b.bin", .data = "stored bytes"}});
+}
+
+// Opens the archive and extracts every member; the outcome is "ok" or the error's text. The sink
+// checks that no member delivers more than its declared size.
+std::string Outcome(const std::string& bytes) {
+  // One folder for the thousands of cases, and a fresh name for each: truncating a file in place
+  // makes some file systems flush it on close.
+  static const test::TempFolder dir;
+  static int counter = 0;
+  const std::string path = dir / ("case" + std::to_string(counter++) + ".zip");
+  test::WriteFile(path, bytes);
+  struct Remove {
+    std::string path;
+    ~Remove() { platform::RemoveFile(path); }
+  } remove{path};
+  try {
+    TlxZipReader reader(path);
+    for (std::size_t i = 0; i < reader.Count(); ++i) {
+      std::uint64_t delivered = 0;
+      reader.Extract(i, [&](const void*, std::size_t size) {
+        delivered += size;
+        EXPECT_LE(delivered, reader.Entry(i).uncompressedSize);
+      });
+    }
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "ok";
+}
+
+struct Offsets {
+  std::size_t local1 = 0;
+  std::size_t local2 = 0;
+  std::size_t central1 = 0;
+  std::size_t central2 = 0;
+  std::size_t end = 0;
+};
+
+Offsets Locate(const std::string& bytes) {
+  Offsets o;
+  o.end = test::FindEndRecord(bytes);
+  o.central1 = Le32(bytes, o.end + 16);
+  o.central2 = o.central1 + 46 + Le16(bytes, o.central1 + 28);
+  o.local2 = Le32(bytes, o.central2 + 42);
+  return o;
+}
+
+struct Case {
+  const char* what;
+  std::function<void(std::string&, const Offsets&)> damage;
+  const char* expected;
+};
+
+TEST(ZipReaderHostileInput, DamagedArchivesGiveTheContainerErrors) {
+  const std::string good = SampleArchive();
+  ASSERT_EQ(Outcome(good), "ok");
+  const std::vector<Case> cases = {
+      {"empty file", [](std::string& b, const Offsets&) { b.clear(); }, "Stream read error"},
+      {"a few bytes", [](std::string& b, const Offsets&) { b = "PK"; }, "Error reading zip file"},
+      {"end record cut off", [](std::string& b, const Offsets& o) { b.resize(o.end + 10); },
+       "Error reading zip file"},
+      {"no end record", [](std::string& b, const Offsets& o) { b[o.end] = 'X'; },
+       "Error reading zip file"},
+      {"central signature", [](std::string& b, const Offsets& o) { b[o.central2 + 1] = 'Q'; },
+       "Invalid Zip Central Header signature"},
+      {"local signature", [](std::string& b, const Offsets& o) { b[o.local2 + 2] = 0; },
+       "Invalid Zip Local Header signature"},
+      {"count larger than the directory",
+       [](std::string& b, const Offsets& o) {
+         PutLe16(b, o.end + 8, 3);
+         PutLe16(b, o.end + 10, 3);
+       },
+       "Error reading zip file"},
+      {"count of 65535", [](std::string& b, const Offsets& o) { PutLe16(b, o.end + 10, 0xFFFF); },
+       "Error reading zip file"},
+      {"directory offset past the end",
+       [](std::string& b, const Offsets& o) { PutLe32(b, o.end + 16, 0x7FFFFFF0); },
+       "Error reading zip file"},
+      {"directory offset saturated without Zip64 records",
+       [](std::string& b, const Offsets& o) { PutLe32(b, o.end + 16, 0xFFFFFFFF); },
+       "Error reading zip file"},
+      {"name length runs past the directory",
+       [](std::string& b, const Offsets& o) { PutLe16(b, o.central2 + 28, 0xFFFF); },
+       "Error reading zip file"},
+      {"local offset past the end",
+       [](std::string& b, const Offsets& o) { PutLe32(b, o.central2 + 42, 0x10000000); },
+       "Error reading zip file"},
+      {"local offset inside the directory",
+       [](std::string& b, const Offsets& o) { PutLe32(b, o.central2 + 42, o.central1); },
+       "Invalid Zip Local Header signature"},
+      {"compressed size past the directory",
+       [](std::string& b, const Offsets& o) { PutLe32(b, o.central1 + 20, 0x00FFFFFF); },
+       "Error reading zip file"},
+      {"saturated size without a Zip64 value",
+       [](std::string& b, const Offsets& o) { PutLe32(b, o.central2 + 20, 0xFFFFFFFF); },
+       "Error reading zip file"},
+      {"uncompressed size smaller than the data",
+       [](std::string& b, const Offsets& o) { PutLe32(b, o.central1 + 24, 100); },
+       "The archive member \"a.txt\" is damaged"},
+      {"uncompressed size larger than the data",
+       [](std::string& b, const Offsets& o) {
+         PutLe32(b, o.central1 + 24, Le32(b, o.central1 + 24) + 1);
+       },
+       "The archive member \"a.txt\" is damaged"},
+      {"stored sizes that disagree",
+       [](std::string& b, const Offsets& o) { PutLe32(b, o.central2 + 24, 5); },
+       "The archive member \"b.bin\" is damaged"},
+      {"CRC-32 of a stored member",
+       [](std::string& b, const Offsets& o) { b[o.central2 + 16] ^= 1; },
+       "CRC-32 mismatch in archive member \"b.bin\""},
+      {"CRC-32 of a deflated member",
+       [](std::string& b, const Offsets& o) { b[o.central1 + 19] ^= 0x40; },
+       "CRC-32 mismatch in archive member \"a.txt\""},
+      {"deflate stream cut short",
+       [](std::string& b, const Offsets& o) {
+         PutLe32(b, o.central1 + 20, Le32(b, o.central1 + 20) - 20);
+       },
+       "The archive member \"a.txt\" is damaged"},
+      {"unsupported method",
+       [](std::string& b, const Offsets& o) { PutLe16(b, o.central2 + 10, 12); },
+       "Unsupported compression method"},
+      {"encrypted member", [](std::string& b, const Offsets& o) { b[o.central2 + 8] |= 1; },
+       "Encrypted zip entries are not supported"},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = good;
+    c.damage(bytes, Locate(good));
+    EXPECT_EQ(Outcome(bytes), c.expected) << c.what;
+  }
+}
+
+TEST(ZipReaderHostileInput, LyingZip64RecordsAreRefused) {
+  const std::string good = test::BuildRawZip({{.name = "x", .data = "data"}}, true);
+  ASSERT_EQ(Outcome(good), "ok");
+  const std::size_t end = test::FindEndRecord(good);
+  const std::size_t locator = end - 20;
+  const std::size_t record = Le32(good, locator + 8);
+  std::string pastEnd = good;
+  PutLe32(pastEnd, locator + 8, 0x7FFFFFFF);
+  EXPECT_EQ(Outcome(pastEnd), "Error reading zip file");
+  std::string wrongSignature = good;
+  wrongSignature[record] = 'X';
+  EXPECT_EQ(Outcome(wrongSignature), "Error reading zip file");
+  std::string hugeCount = good;
+  PutLe16(hugeCount, end + 10, 0xFFFF);
+  PutLe32(hugeCount, record + 36, 0x10);  // an entry count above 2^36
+  EXPECT_EQ(Outcome(hugeCount), "Error reading zip file");
+}
+
+TEST(ZipReaderHostileInput, EveryTruncationFailsCleanly) {
+  const std::string good = SampleArchive();
+  for (std::size_t size = 0; size < good.size(); ++size) {
+    const std::string outcome = Outcome(good.substr(0, size));
+    EXPECT_NE(outcome, "ok") << size;
+  }
+}
+
+TEST(ZipReaderHostileInput, RandomDamageNeverEscapesAsAnythingButAnError) {
+  const std::string good = SampleArchive();
+  std::mt19937 gen(20240501);
+  for (int round = 0; round < 1500; ++round) {
+    std::string bytes = good;
+    const int flips = 1 + static_cast<int>(gen() % 4);
+    for (int i = 0; i < flips; ++i) {
+      bytes[gen() % bytes.size()] = static_cast<char>(gen() & 0xFF);
+    }
+    // Whatever the damage, the reader answers with a result or lx::Error (Outcome catches only
+    // that; anything else fails the test), and ASan sees no read out of bounds.
+    Outcome(bytes);
+  }
+}
+
+}  // namespace
+}  // namespace lx
