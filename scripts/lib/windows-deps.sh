@@ -125,8 +125,12 @@ _lx_link_header_only() {
 }
 
 lx_windows_deps() {
-  mkdir -p "$LX_WIN_DEPS"
-  _lx_link_header_only
-  _lx_build_pcre2
-  _lx_build_googletest
+  mkdir -p "$LX_WIN_DEPS" "$LX_DEPS_ROOT"
+  # Two builds (say, two build folders) share the prefix: one fills it, the other waits.
+  (
+    flock 9
+    _lx_link_header_only
+    _lx_build_pcre2
+    _lx_build_googletest
+  ) 9>"$LX_DEPS_ROOT/mingw-w64.lock"
 }
