@@ -19,7 +19,7 @@ TEST(MediaNameRepairTest, RepairsEveryPartWindowsCannotHold) {
       {"profiles/Main/Main Data/Resources/", "profiles/Main/Main Data/Resources/"},
       {"", ""},
       {"a\\b.jpg", "a-b.jpg"},  // a backslash inside a part is a character like any other
-      {std::string("x\x01\x1f\t") + '\0' + "y.jpg", "x-----y.jpg"},
+      {std::string("x\x01\x1f\t") + '\0' + "y.jpg", "x----y.jpg"},
       {"q/\"*<>|.jpg", "q/-----.jpg"},
       {"Gottesdienst Ä/Lied ö.jpg", "Gottesdienst Ä/Lied ö.jpg"},
       // Device names, alone or before an extension, in any case, also as folders.
