@@ -29,6 +29,8 @@ class ComboPopup : public QWidget {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kPopupPadding, kPopupPadding, kPopupPadding, kPopupPadding);
     list_ = new TlxComboListBox(this);
+    // The popup's size is computed from the rows; the list's own minimum must not widen it.
+    list_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     layout->addWidget(list_);
     list_->installEventFilter(this);
   }
@@ -151,7 +153,10 @@ void TlxComboBox::DropDown() {
   connect(list, &QListWidget::itemClicked, popup, [this](QListWidgetItem*) { CloseUp(true); });
   emit OnPopup();
   popup->show();
-  list->setFocus();
+  // A list view that gains focus by keyboard picks its first row; with nothing selected that row
+  // would be applied on close although the user chose nothing.
+  list->setFocus(Qt::MouseFocusReason);
+  if (!selected) list->setCurrentRow(-1);
   if (selected) {
     list->scrollToItem(list->item(index_));
   } else {

@@ -144,6 +144,13 @@ void TForm_MessageDlg::SetButtons(const TlxVarArray& left_buttons,
                                   const TlxVarArray& right_buttons) {
   BuildGroup(left_buttons, true);
   BuildGroup(right_buttons, false);
+  bool has_default = false;
+  for (const auto* group : {&left_, &right_}) {
+    for (TlxButton* b : *group) has_default = has_default || b->Default();
+  }
+  // Without a default button no button is focused: the window keeps focus itself, so that Qt
+  // does not hand it to the first button when the window becomes active.
+  if (!has_default) setFocus(Qt::OtherFocusReason);
 }
 
 void TForm_MessageDlg::BuildGroup(const TlxVarArray& list, bool left_side) {

@@ -12,6 +12,9 @@ TlxScrollBox::TlxScrollBox(QWidget* parent) : QScrollArea(parent) {
   TlxStyle::SetStyleLookupOf(this, QStringLiteral("lx.scrollbox.style"));
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
+  // The scroll bars draw no track: the content background shows beneath them.
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(true);
   auto* content = new QWidget;
   content->setAutoFillBackground(false);
   setWidget(content);

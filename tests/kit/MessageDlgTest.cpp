@@ -44,10 +44,10 @@ class MessageDlgTest : public ::testing::Test {
 
 TEST(MessageDlgFrontEndTest, ButtonsComeInScreenOrderNotDeclarationOrder) {
   TMsgDlgButtons all = TMsgDlgButtons::FromWord(0x0FFF);
-  const std::vector<TlxDlgButton> expected = {
-      {"Yes", 6},         {"No", 7},        {"OK", 1},     {"Cancel", 2},
-      {"All", 12},        {"Yes to &All", 14}, {"No to All", 13}, {"Abort", 3},
-      {"Retry", 4},       {"Ignore", 5},    {"Close", 8}};
+  const std::vector<TlxDlgButton> expected = {{"Yes", 6},        {"No", 7},    {"OK", 1},
+                                              {"Cancel", 2},     {"All", 12},  {"Yes to &All", 14},
+                                              {"No to All", 13}, {"Abort", 3}, {"Retry", 4},
+                                              {"Ignore", 5},     {"Close", 8}};
   TlxVarArray list = TlxMessageDlg::ButtonsToVarArray(all);
   ASSERT_EQ(list.size(), 22u);  // Help makes no button
   EXPECT_EQ(VarArrayToButtons(list), expected);

@@ -1,0 +1,507 @@
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyleOptionButton>
+#include <QVBoxLayout>
+
+#include "KitTestSupport.h"
+#include "kit/Button.h"
+#include "kit/CheckBox.h"
+#include "kit/ComboBox.h"
+#include "kit/ComboListBox.h"
+#include "kit/Edit.h"
+#include "kit/Form.h"
+#include "kit/Glyph.h"
+#include "kit/ImageCollection.h"
+#include "kit/ProgressBar.h"
+#include "kit/ScrollBox.h"
+#include "kit/SpeedButton.h"
+
+using namespace lx;
+
+namespace {
+
+constexpr int kPastSuppression = 300;
+
+void Click(QWidget* w, QPoint at = QPoint()) {
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at.isNull() ? w->rect().center() : at);
+}
+
+// Where the style draws the box of a check box: clicks go there, not to the centre.
+QPoint IndicatorCentre(TlxCheckBox* box) {
+  return box->IndicatorRect().center();
+}
+
+}  // namespace
+
+class ControlsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { test::RequireFontAndKitStyle(); }
+
+  // --- buttons ---
+
+  void groupOfSpeedButtonsKeepsOneSelected() {
+    TlxForm form;
+    auto* layout = new QHBoxLayout(&form);
+    auto* exp = new TlxSpeedButton(QStringLiteral("Export Profiles"), &form);
+    auto* imp = new TlxSpeedButton(QStringLiteral("Import Profiles"), &form);
+    for (auto* b : {exp, imp}) {
+      b->SetGroupName(QStringLiteral("  TabButtons "));
+      layout->addWidget(b);
+    }
+    exp->SetIsSelected(true);  // asked before it stays selected: remembered
+    for (auto* b : {exp, imp}) b->SetStaysSelected(true);
+    imp->SetGroupName(QStringLiteral("tabbuttons"));  // groups match ignoring case
+    form.show();
+    QVERIFY(exp->IsSelected());
+    QCOMPARE(exp->GroupName(), QStringLiteral("TabButtons"));
+    QCOMPARE(exp->focusPolicy(), Qt::NoFocus);
+
+    QSignalSpy exp_change(exp, &TlxCustomButton::OnChange);
+    QSignalSpy exp_select(exp, &TlxCustomButton::OnSelect);
+    QSignalSpy imp_select(imp, &TlxCustomButton::OnSelect);
+    QSignalSpy imp_change(imp, &TlxCustomButton::OnChange);
+
+    Click(imp);
+    QVERIFY(imp->IsSelected());
+    QVERIFY(!exp->IsSelected());
+    QCOMPARE(imp_select.count(), 1);
+    QCOMPARE(imp_change.count(), 1);
+    QCOMPARE(exp_change.count(), 0);  // cleared silently
+    QCOMPARE(exp_select.count(), 0);
+
+    QTest::qWait(kPastSuppression);
+    Click(imp);  // the selected member stays selected and still reports the click
+    QVERIFY(imp->IsSelected());
+    QCOMPARE(imp_select.count(), 2);
+    QCOMPARE(imp_change.count(), 1);
+
+    imp->SetIsSelected(false);  // refused in a group without AllowAllUnSelected
+    QVERIFY(imp->IsSelected());
+    imp->SetAllowAllUnSelected(true);
+    imp->SetIsSelected(false);
+    QVERIFY(!imp->IsSelected());
+  }
+
+  void groupNamesThatMeanNoGroup() {
+    TlxSpeedButton b;
+    for (const char* name : {"", "  ", "0", "-1", " 0 "}) {
+      b.SetGroupName(QString::fromLatin1(name));
+      QVERIFY2(!b.InGroup(), name);
+    }
+    b.SetGroupName(QStringLiteral("1"));
+    QVERIFY(b.InGroup());
+    b.SetStaysSelected(true);
+    b.SetIsSelected(true);
+    b.SetStaysSelected(false);  // clears the selection
+    QVERIFY(!b.IsSelected());
+  }
+
+  void twoFastClicksCountOnce() {
+    TlxForm form;
+    auto* b = new TlxButton(QStringLiteral("Go"), &form);
+    b->resize(80, 25);
+    form.show();
+    QSignalSpy clicks(b, &QAbstractButton::clicked);
+    QSignalSpy selects(b, &TlxCustomButton::OnSelect);
+    Click(b);
+    Click(b);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(selects.count(), 1);
+    QTest::qWait(kPastSuppression);
+    Click(b);
+    QCOMPARE(clicks.count(), 2);
+    QTest::qWait(kPastSuppression);
+    // A press that arrives as a double click is ignored, and so is its release.
+    const QPointF at = b->rect().center();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, b->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(b, &dbl);
+    QVERIFY(!b->IsPressed());
+    QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    QCOMPARE(clicks.count(), 2);
+    QCOMPARE(selects.count(), 2);
+    // Released outside: no click, no select.
+    QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, QPoint(200, 5));
+    QCOMPARE(clicks.count(), 2);
+    QCOMPARE(selects.count(), 2);
+  }
+
+  void keysOnAFocusedButtonSelectWithoutClicking() {
+    TlxForm form;
+    auto* b = new TlxButton(QStringLiteral("Go"), &form);
+    b->SetModalResult(mrOk);
+    form.show();
+    QSignalSpy clicks(b, &QAbstractButton::clicked);
+    QSignalSpy selects(b, &TlxCustomButton::OnSelect);
+    b->setFocus();
+    QTest::keyClick(b, Qt::Key_Space);
+    QCOMPARE(selects.count(), 1);
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(form.ModalResult(), mrNone);
+    QTest::qWait(kPastSuppression);
+    QTest::keyClick(b, Qt::Key_Return);
+    QCOMPARE(selects.count(), 2);
+    QCOMPARE(clicks.count(), 0);
+    QTest::qWait(kPastSuppression);
+    Click(b);  // a mouse click clicks and applies the modal result
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(form.ModalResult(), mrOk);
+  }
+
+  void buttonStateFlags() {
+    TlxForm form;
+    auto* b = new TlxButton(QStringLiteral("Go"), &form);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    b->clearFocus();
+    QVERIFY(b->IsNormal());
+    QCOMPARE(b->StyleState(), TlxStyleState::Normal);
+    b->setFocus();
+    QTRY_VERIFY(b->hasFocus());
+    QVERIFY(b->IsFramed());
+    QCOMPARE(b->StyleState(), TlxStyleState::Focused);
+    b->SetStaysSelected(true);
+    b->SetIsSelected(true);
+    QVERIFY(b->IsSelectedEx());
+    QCOMPARE(b->StyleState(), TlxStyleState::Focused);  // framed wins, it comes last
+    b->clearFocus();
+    QCOMPARE(b->StyleState(), TlxStyleState::Selected);
+  }
+
+  // --- check box ---
+
+  void grayedSetSilentlyThenClickedChecks() {
+    TlxForm form;
+    auto* box = new TlxCheckBox(QStringLiteral("Select All"), &form);
+    box->adjustSize();
+    form.show();
+    QSignalSpy change(box, &TlxCheckBox::OnChange);
+    box->StateNoChange(cbGrayed);
+    QCOMPARE(box->State(), cbGrayed);
+    QVERIFY(box->IsGrayed());
+    QCOMPARE(change.count(), 0);
+    Click(box, IndicatorCentre(box));
+    QCOMPARE(box->State(), cbChecked);
+    QVERIFY(!box->IsGrayed());
+    QCOMPARE(change.count(), 1);
+    Click(box, IndicatorCentre(box));
+    QCOMPARE(box->State(), cbUnchecked);
+    QCOMPARE(change.count(), 2);
+  }
+
+  void disabledBoxReadsUncheckedButKeepsItsValue() {
+    QWidget parent;
+    auto* box = new TlxCheckBox(QStringLiteral("Include media resources"), &parent);
+    box->SetIsChecked(true);
+    QVERIFY(box->IsChecked());
+    box->setEnabled(false);
+    QVERIFY(!box->IsChecked());
+    QCOMPARE(box->State(), cbUnchecked);
+    box->setEnabled(true);
+    QVERIFY(box->IsChecked());
+    parent.setEnabled(false);  // effectively disabled through a parent
+    QVERIFY(!box->IsChecked());
+    parent.setEnabled(true);
+    QVERIFY(box->IsChecked());
+  }
+
+  void stateWritesAndNotices() {
+    TlxCheckBox box;
+    QSignalSpy change(&box, &TlxCheckBox::OnChange);
+    box.SetState(cbChecked);
+    QCOMPARE(change.count(), 1);
+    box.SetState(cbChecked);  // equal: nothing
+    QCOMPARE(change.count(), 1);
+    box.SetState(cbGrayed);
+    QVERIFY(!box.IsChecked() && box.IsGrayed());
+    QCOMPARE(change.count(), 2);
+    box.SetState(cbUnchecked);
+    QVERIFY(!box.IsGrayed());
+    QCOMPARE(change.count(), 2);
+    box.CheckedNoChange(true);
+    box.CheckedNoChange(true);
+    QVERIFY(box.IsChecked());
+    QCOMPARE(change.count(), 2);
+    box.StateNoChange(cbUnchecked);
+    QCOMPARE(box.State(), cbUnchecked);
+    QCOMPARE(change.count(), 2);
+    box.SetIsGrayed(true);
+    box.SetIsChecked(true);  // becoming checked clears grayed
+    QVERIFY(!box.IsGrayed());
+    QCOMPARE(change.count(), 3);
+  }
+
+  // --- combo box ---
+
+  void comboIndexRules() {
+    TlxComboBox combo;
+    QSignalSpy change(&combo, &TlxComboBox::OnChange);
+    QCOMPARE(combo.ItemIndex(), -1);
+    combo.SetItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    combo.SetItemIndex(1);
+    QCOMPARE(combo.Text(), QStringLiteral("B"));
+    QCOMPARE(change.count(), 1);
+    combo.SetItemIndex(5);
+    QCOMPARE(combo.Text(), QString());
+    QCOMPARE(combo.ItemIndex(), 5);
+    QCOMPARE(change.count(), 2);
+    combo.SetItemIndex(-1);  // text stays empty: no notice
+    QCOMPARE(change.count(), 2);
+    combo.ItemIndexNoChange(2);
+    QCOMPARE(combo.Text(), QStringLiteral("C"));
+    QCOMPARE(change.count(), 2);
+    combo.SetItems({QStringLiteral("X"), QStringLiteral("Y")});  // index 2 now out of range
+    QCOMPARE(combo.Text(), QString());
+    QCOMPARE(combo.ItemIndex(), 2);
+    QCOMPARE(change.count(), 2);
+    combo.Clear();
+    QCOMPARE(combo.ItemIndex(), -1);
+    QCOMPARE(combo.Count(), 0);
+    QCOMPARE(combo.Text(), QString());
+  }
+
+  void comboTypeAhead() {
+    TlxComboBox combo;
+    combo.SetItems({QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("Beta 2")});
+    QTest::keyClick(&combo, Qt::Key_B);
+    QTest::keyClick(&combo, Qt::Key_E);
+    QCOMPARE(combo.ItemIndex(), 1);
+    QTest::keyClick(&combo, Qt::Key_T);
+    QTest::keyClick(&combo, Qt::Key_A);
+    QTest::keyClick(&combo, Qt::Key_Space);
+    QCOMPARE(combo.ItemIndex(), 2);
+    QTest::keyClick(&combo, Qt::Key_Q);  // no match keeps the index
+    QCOMPARE(combo.ItemIndex(), 2);
+    QTest::qWait(800);
+    QTest::keyClick(&combo, Qt::Key_A);  // a new search after the pause
+    QCOMPARE(combo.ItemIndex(), 0);
+    QTest::keyClick(&combo, Qt::Key_Backspace);  // emptied search: the first item
+    QCOMPARE(combo.ItemIndex(), 0);
+    QTest::qWait(800);
+    QTest::keyClick(&combo, Qt::Key_B, Qt::ShiftModifier);  // shifted characters take no part
+    QCOMPARE(combo.ItemIndex(), 0);
+  }
+
+  void comboNavigationKeys() {
+    TlxComboBox combo;
+    QStringList items;
+    for (int i = 0; i < 20; ++i) items << QStringLiteral("Item %1").arg(i);
+    combo.SetItems(items);
+    struct Step {
+      Qt::Key key;
+      Qt::KeyboardModifiers mods;
+      int expected;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, Qt::NoModifier, 0},      {Qt::Key_Down, Qt::NoModifier, 1},
+        {Qt::Key_Right, Qt::NoModifier, 2},     {Qt::Key_Up, Qt::NoModifier, 1},
+        {Qt::Key_Left, Qt::NoModifier, 0},      {Qt::Key_Up, Qt::NoModifier, 0},
+        {Qt::Key_PageDown, Qt::NoModifier, 8},  {Qt::Key_PageDown, Qt::NoModifier, 16},
+        {Qt::Key_PageDown, Qt::NoModifier, 19}, {Qt::Key_PageDown, Qt::NoModifier, 19},
+        {Qt::Key_PageUp, Qt::NoModifier, 11},   {Qt::Key_Home, Qt::ControlModifier, 0},
+        {Qt::Key_PageUp, Qt::NoModifier, 0},    {Qt::Key_End, Qt::ShiftModifier, 19},
+        {Qt::Key_Down, Qt::NoModifier, 19},     {Qt::Key_Up, Qt::ControlModifier, 19},
+    };
+    for (const Step& s : steps) {
+      QTest::keyClick(&combo, s.key, s.mods);
+      QCOMPARE(combo.ItemIndex(), s.expected);
+    }
+    TlxComboBox empty;
+    QTest::keyClick(&empty, Qt::Key_Down);
+    QCOMPARE(empty.ItemIndex(), -1);
+  }
+
+  void comboDropDownSizeAndClose() {
+    TlxForm form;
+    auto* combo = new TlxComboBox(&form);
+    combo->setGeometry(10, 10, 150, 28);
+    QStringList items;
+    for (int i = 0; i < 12; ++i) items << QStringLiteral("Lyrimo %1").arg(i);
+    combo->SetItems(items);
+    combo->SetItemHeight(20);
+    combo->SetItemIndex(3);
+    form.resize(300, 200);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QSignalSpy popup(combo, &TlxComboBox::OnPopup);
+    QSignalSpy closed(combo, &TlxComboBox::OnClosePopup);
+    QSignalSpy change(combo, &TlxComboBox::OnChange);
+    combo->DropDown();
+    QVERIFY(combo->DroppedDown());
+    QCOMPARE(popup.count(), 1);
+    QWidget* p = combo->Popup();
+    QCOMPARE(p->width(), 170);
+    QCOMPARE(p->height(), 2 * 2 + 8 * 20);
+    QCOMPARE(combo->ListBox()->currentRow(), 3);
+
+    // Esc restores the index held when it opened.
+    QTest::keyClick(combo->ListBox(), Qt::Key_Down);
+    QCOMPARE(combo->ItemIndex(), 4);
+    QTest::keyClick(combo->ListBox(), Qt::Key_Escape);
+    QVERIFY(!combo->DroppedDown());
+    QCOMPARE(combo->ItemIndex(), 3);
+    QCOMPARE(closed.count(), 1);
+
+    // A row chosen in the list is applied after the popup closes, with a notice.
+    change.clear();
+    combo->DropDown();
+    combo->ListBox()->setCurrentRow(7);
+    QTest::keyClick(combo->ListBox(), Qt::Key_F4);
+    QVERIFY(!combo->DroppedDown());
+    QTRY_COMPARE(combo->ItemIndex(), 7);
+    QCOMPARE(change.count(), 1);
+    QTRY_VERIFY(combo->Popup() == nullptr);
+
+    // No items: the popup events run and nothing opens.
+    TlxComboBox empty(&form);
+    QSignalSpy ep(&empty, &TlxComboBox::OnPopup);
+    QSignalSpy ec(&empty, &TlxComboBox::OnClosePopup);
+    empty.DropDown();
+    QVERIFY(!empty.DroppedDown());
+    QCOMPARE(ep.count(), 1);
+    QCOMPARE(ec.count(), 1);
+  }
+
+  void comboDropDownWithoutFixedHeightSumsRows() {
+    TlxForm form;
+    auto* combo = new TlxComboBox(&form);
+    combo->resize(120, 28);
+    combo->SetItems({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
+    combo->SetItemWidth(240);
+    form.show();
+    combo->DropDown();
+    TlxComboListBox* list = combo->ListBox();
+    int rows = 0;
+    for (int i = 0; i < 3; ++i) rows += list->sizeHintForRow(i);
+    QCOMPARE(combo->Popup()->width(), 240);
+    QCOMPARE(combo->Popup()->height(), 4 + rows);
+    QCOMPARE(list->currentRow(), -1);
+    combo->CancelPopup();
+    QVERIFY(!combo->DroppedDown());
+  }
+
+  // --- edit ---
+
+  void editNoticesOnlyRealChanges() {
+    TlxEdit edit;
+    QSignalSpy change(&edit, &TlxEdit::OnChange);
+    edit.SetTextPrompt(QStringLiteral("Click Browse to choose export file name."));
+    QCOMPARE(edit.placeholderText(), QStringLiteral("Click Browse to choose export file name."));
+    edit.SetText(QStringLiteral("C:\\a.lyprofile"));
+    QCOMPARE(change.count(), 1);
+    edit.TextNoChange(QStringLiteral("C:\\b.lyprofile"));
+    QCOMPARE(change.count(), 1);
+    QCOMPARE(edit.Text(), QStringLiteral("C:\\b.lyprofile"));
+    edit.SetText(QStringLiteral("C:\\b.lyprofile"));
+    QCOMPARE(change.count(), 1);
+    edit.SetText(QStringLiteral("C:\\a.lyprofile"));
+    QCOMPARE(change.count(), 2);
+  }
+
+  // --- scroll box ---
+
+  void scrollIntoViewMovesJustEnough() {
+    TlxScrollBox box;
+    box.resize(200, 100);
+    auto* layout = new QVBoxLayout(box.Content());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    std::vector<QWidget*> rows;
+    for (int i = 0; i < 10; ++i) {
+      auto* row = new TlxButton(QStringLiteral("Row %1").arg(i));
+      row->setFixedHeight(30);
+      layout->addWidget(row);
+      rows.push_back(row);
+    }
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QScrollBar* v = box.VScrollBar();
+    const int h = box.viewport()->height();
+    box.ScrollInView(rows[5]);  // rows 150..180
+    QCOMPARE(v->value(), 180 - h);
+    box.ScrollIntoView(rows[6], true);
+    QCOMPARE(v->value(), 180);
+    box.ScrollInView(rows[6]);  // already in view
+    QCOMPARE(v->value(), 180);
+    box.ScrollInView(rows[2]);  // above: its top comes to the top edge
+    QCOMPARE(v->value(), 60);
+    box.ScrollInView(nullptr);
+    box.ResetToTop();
+    QCOMPARE(v->value(), 0);
+
+    // Focus on a row scrolls it into view.
+    QApplication::setActiveWindow(&box);
+    rows[9]->setFocus();
+    QTRY_COMPARE(v->value(), 300 - h);
+    QCOMPARE(TlxScrollBox::GetParentScrollBox(rows[3]), &box);
+    QVERIFY(TlxScrollBox::GetParentScrollBox(&box) == nullptr);
+  }
+
+  void autoMarginKeepsTheContentWidth() {
+    TlxScrollBox box;
+    box.resize(200, 100);
+    box.SetAutoScrollMargin(true);
+    auto* layout = new QVBoxLayout(box.Content());
+    auto* filler = new QWidget;
+    filler->setFixedHeight(50);
+    layout->addWidget(filler);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.GetVScrollBarSize(), 16);
+    QTRY_COMPARE(box.GetAutoMarginSize(), 16);
+    const int narrow = box.viewport()->width();
+    filler->setFixedHeight(500);
+    QTRY_VERIFY(box.VScrollBar()->isVisible());
+    QTRY_COMPARE(box.GetAutoMarginSize(), 0);
+    QTRY_COMPARE(box.viewport()->width(), narrow);
+  }
+
+  // --- progress bar and glyph ---
+
+  void progressSweepKeepsItsSpeed() {
+    TlxProgressBar bar;
+    bar.resize(650, 20);
+    QVERIFY(!bar.SweepRunning());
+    bar.show();
+    QVERIFY(bar.SweepRunning());
+    QCOMPARE(bar.SweepStart(), -150.0);
+    QCOMPARE(bar.SweepEnd(), 800.0);
+    QCOMPARE(bar.SweepDurationMs(), 3000);
+    bar.resize(300, 20);
+    QCOMPARE(bar.SweepDurationMs(), 1895);  // 600 units at the designed speed
+    bar.hide();
+    QVERIFY(!bar.SweepRunning());
+    bar.SetStyle(pbstMarquee);
+    QVERIFY(bar.property("lxMarquee").toBool());
+    bar.SetStyle(pbstNormal);
+    QVERIFY(!bar.property("lxMarquee").toBool());
+  }
+
+  void glyphHidesWhileItHasNothingToDraw() {
+    QWidget parent;
+    auto* glyph = new TlxGlyph(&parent);
+    glyph->PictureHelper().SetImageCollectionName(QStringLiteral("test_icons"));
+    glyph->PictureHelper().SetImageName(QStringLiteral("dot"));
+    parent.show();
+    QVERIFY(!glyph->isVisible());
+    {
+      TlxImageCollection icons(QStringLiteral("test_icons"));
+      icons.AddSvg(QStringLiteral("DOT"),
+                   "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+                   "<circle cx='5' cy='5' r='5' fill='#ff0000'/></svg>");
+      QVERIFY(glyph->isVisible());
+      glyph->PictureHelper().ScaleSize = true;
+      const QImage img = glyph->grab().toImage();
+      QCOMPARE(img.pixelColor(img.width() / 2, img.height() / 2), QColor(Qt::red));
+    }
+    QVERIFY(!glyph->isVisible());  // the collection went away
+  }
+};
+
+QTEST_MAIN(ControlsTest)
+#include "ControlsTest.moc"
