@@ -8,6 +8,7 @@
 
 #include "ListCommand.h"
 #include "Verb.h"
+#include "platform/Console.h"
 #include "profiles/HostFolders.h"
 
 namespace {
@@ -46,8 +47,13 @@ int main(int argc, char** argv) {
   std::vector<lx::cli::VerbAction> actions;
   for (lx::cli::AddVerb add : kVerbs) actions.push_back(add(app));
 
+  lx::platform::PrepareConsoleOutput();
+  std::vector<std::string> args = lx::platform::CommandLineArguments(argc, argv);
   try {
-    app.parse(argc, argv);
+    // CLI11 takes the arguments last first, without the program name.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    if (!reversed.empty()) reversed.pop_back();
+    app.parse(reversed);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
     return Fail(lx::cli::kExitUsage, OneLine(e.what()));

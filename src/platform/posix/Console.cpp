@@ -22,6 +22,12 @@ void CancelOnInterrupt(std::atomic<bool>& flag) {
   ::sigaction(SIGTERM, &action, nullptr);
 }
 
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
+void PrepareConsoleOutput() {}
+
 bool StderrIsTerminal() {
   return ::isatty(STDERR_FILENO) == 1;
 }

@@ -1,6 +1,10 @@
 #include "platform/Console.h"
 
 #include <windows.h>
+// shellapi.h builds on the types of windows.h.
+#include <shellapi.h>
+
+#include "Utf16.h"
 
 namespace lx::platform {
 
@@ -19,6 +23,20 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 void CancelOnInterrupt(std::atomic<bool>& flag) {
   g_interruptFlag = &flag;
   ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  int count = 0;
+  LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (wide == nullptr) return std::vector<std::string>(argv, argv + argc);
+  std::vector<std::string> args;
+  for (int i = 0; i < count; ++i) args.push_back(win32::Narrow(wide[i]));
+  ::LocalFree(wide);
+  return args;
+}
+
+void PrepareConsoleOutput() {
+  ::SetConsoleOutputCP(CP_UTF8);
 }
 
 bool StderrIsTerminal() {

@@ -96,8 +96,18 @@ ProcessResult RunProcess(const std::vector<std::string>& args) {
   result.exitCode = static_cast<int>(code);
   result.out = ReadWholeFile(outPath);
   result.err = ReadWholeFile(errPath);
-  RemoveFile(outPath);
-  RemoveFile(errPath);
+  // The console host Wine or Windows gives the child may still hold the capture files for a
+  // moment; they are ours alone, so a failed removal is retried briefly and then left be.
+  for (const std::string& path : {outPath, errPath}) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      try {
+        RemoveFile(path);
+        break;
+      } catch (const Error&) {
+        ::Sleep(50);
+      }
+    }
+  }
   return result;
 }
 
