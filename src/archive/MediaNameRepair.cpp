@@ -42,7 +42,9 @@ std::size_t DeviceNameLength(std::string_view part) {
 std::string RepairPart(std::string part) {
   if (part.empty() || part == "." || part == "..") return part;
   part = SanitizeFileName(part);
-  if (std::size_t device = DeviceNameLength(part); device != 0) part.insert(device, "_");
+  if (std::size_t device = DeviceNameLength(part); device != 0) {
+    part = part.substr(0, device) + '_' + part.substr(device);
+  }
   // Windows drops a trailing dot or blank, which would make the file another one.
   if (part.back() == '.' || part.back() == ' ') part.back() = '-';
   return part;

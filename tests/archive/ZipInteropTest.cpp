@@ -128,6 +128,9 @@ void ExpectOurReaderReads(const std::string& archive) {
 class ZipInteropForeign : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef _WIN32
+    GTEST_SKIP() << "the archivers are POSIX programs";
+#endif
     for (const auto& [name, content] : SampleFiles())
       test::WriteFile(dir_ / ("src/" + name), content);
   }
