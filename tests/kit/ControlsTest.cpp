@@ -385,7 +385,37 @@ class ControlsTest : public QObject {
     QVERIFY(!combo->DroppedDown());
   }
 
+  void disabledComboHidesItsContent() {
+    TlxComboBox shown;
+    shown.SetItems({QStringLiteral("Lyrimo 7"), QStringLiteral("Lyrimo 8")});
+    shown.SetItemIndex(1);
+    TlxComboBox empty;
+    for (TlxComboBox* c : {&shown, &empty}) c->resize(150, 28);
+    QVERIFY(shown.grab().toImage() != empty.grab().toImage());
+    shown.setEnabled(false);
+    QCOMPARE(shown.grab().toImage(), empty.grab().toImage());
+  }
+
   // --- edit ---
+
+  void editSelectsAllWhenAClickGivesItFocus() {
+    TlxForm form;
+    auto* other = new TlxButton(QStringLiteral("Other"), &form);
+    auto* edit = new TlxEdit(&form);
+    edit->setGeometry(0, 40, 200, 25);
+    edit->SetText(QStringLiteral("C:\\Profiles.lyprofile"));
+    edit->SetAutoSelectAll(true);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    other->setFocus();
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(40, 12));
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(edit->selectedText(), edit->text());
+    // A click into an edit that already has focus places the cursor as usual.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(40, 12));
+    QVERIFY(!edit->hasSelectedText());
+  }
 
   void editNoticesOnlyRealChanges() {
     TlxEdit edit;
