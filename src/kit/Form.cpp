@@ -100,7 +100,8 @@ TModalResult TlxForm::ShowModal() {
     if (self.isNull()) return mrCancel;
     modal_loop_ = nullptr;
   }
-  hide();
+  // Ended by a modal result: close as the close box would, so that the close notice goes out.
+  if (isVisible() && !close()) hide();
   setWindowModality(Qt::NonModal);
   return modal_result_;
 }

@@ -105,7 +105,10 @@ TForm_MessageDlg::TForm_MessageDlg(QWidget* owner) : TlxForm(owner) {
   connect(this, &TlxForm::OnShow, this, [this] { SizeToMessage(); });
 }
 
-TForm_MessageDlg::~TForm_MessageDlg() = default;
+TForm_MessageDlg::~TForm_MessageDlg() {
+  // The icon hides itself when its collection goes; let that happen while the window is whole.
+  delete images_;
+}
 
 QString TForm_MessageDlg::Msg() const {
   return label_msg_->text();

@@ -85,7 +85,13 @@ class FormTest : public QObject {
       outer.SetModalResult(mrAbort);
     });
     QVERIFY(outer.CanShowModal());
+    int closed = 0;
+    TlxSubscription sub(TlxMessageManager::Default().Subscribe<TlxAfterFormCloseMessage>(
+        [&](const TlxAfterFormCloseMessage& m) {
+          if (m.form == &outer) ++closed;
+        }));
     QCOMPARE(outer.ShowModal(), mrAbort);
+    QCOMPARE(closed, 1);
     QCOMPARE(seen_outer, &outer);
     QCOMPARE(seen_inner, &inner);
     QCOMPARE(inner_result, mrOk);
