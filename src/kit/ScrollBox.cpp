@@ -9,12 +9,10 @@
 namespace lx {
 
 TlxScrollBox::TlxScrollBox(QWidget* parent) : QScrollArea(parent) {
-  TlxStyle::SetStyleLookupOf(this, QStringLiteral("lx.scrollbox.style"));
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
-  // The scroll bars draw no track: the content background shows beneath them.
   setBackgroundRole(QPalette::Base);
-  setAutoFillBackground(true);
+  SetStyleLookup(QStringLiteral("lx.scrollbox.style"));
   auto* content = new QWidget;
   content->setAutoFillBackground(false);
   setWidget(content);
@@ -25,6 +23,17 @@ TlxScrollBox::TlxScrollBox(QWidget* parent) : QScrollArea(parent) {
 
 TlxScrollBox::~TlxScrollBox() {
   disconnect(focus_connection_);
+}
+
+QString TlxScrollBox::StyleLookup() const {
+  return TlxStyle::StyleLookupOf(this);
+}
+
+void TlxScrollBox::SetStyleLookup(const QString& lookup) {
+  TlxStyle::SetStyleLookupOf(this, lookup);
+  // The scroll bars draw no track: the content background, if any, shows beneath them.
+  setAutoFillBackground(lookup != QLatin1String("lx.scrollbox.empty.style"));
+  viewport()->update();
 }
 
 void TlxScrollBox::SetAutoScrollFocus(bool v) {

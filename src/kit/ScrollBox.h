@@ -14,6 +14,9 @@ class TlxScrollBox : public QScrollArea {
   ~TlxScrollBox() override;
 
   QWidget* Content() const { return widget(); }
+  // "lx.scrollbox.style" (the default) or "lx.scrollbox.empty.style" (no content background).
+  QString StyleLookup() const;
+  void SetStyleLookup(const QString& lookup);
 
   // Rect in the box's (viewport) coordinates.
   void ScrollIntoView(QRect rect, bool scroll_to_top);

@@ -112,7 +112,6 @@ bool ShootControls() {
   auto* fl = new QVBoxLayout(frame);
   fl->setContentsMargins(1, 1, 1, 1);
   auto* scroll = new TlxScrollBox;
-  TlxStyle::SetStyleLookupOf(scroll, QStringLiteral("lx.scrollbox.style"));
   scroll->setFixedHeight(90);
   auto* sl = new QVBoxLayout(scroll->Content());
   for (int i = 0; i < 8; ++i) sl->addWidget(new TlxLabel(QStringLiteral("Scroll row %1").arg(i)));
