@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "ExportCommand.h"
+#include "InspectCommand.h"
 #include "ListCommand.h"
 #include "Verb.h"
+#include "VerifyCommand.h"
 #include "platform/Console.h"
 #include "profiles/HostFolders.h"
 
@@ -16,6 +19,9 @@ namespace {
 // Every verb of the tool; a verb's action returns -1 when it was not the one chosen.
 constexpr lx::cli::AddVerb kVerbs[] = {
     lx::cli::AddListCommand,
+    lx::cli::AddExportCommand,
+    lx::cli::AddInspectCommand,
+    lx::cli::AddVerifyCommand,
 };
 
 int Fail(int status, const std::string& message) {

@@ -33,11 +33,18 @@ class File {
   void Close();
   const std::string& Path() const { return path_; }
 
+  friend std::size_t CopyRange(File& from, File& to, std::size_t size);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string path_;
 };
+
+// Copies up to `size` bytes from `from`'s position to `to`'s, moving both positions on, and
+// returns how many were copied (fewer only at the end of `from`). Where the system can, the
+// kernel copies without the bytes passing through the program. lx::Error on failure.
+std::size_t CopyRange(File& from, File& to, std::size_t size);
 
 // The whole content of a file, or lx::Error.
 std::string ReadWholeFile(const std::string& path);

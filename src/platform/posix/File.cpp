@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -109,6 +110,36 @@ void File::Close() {
     ::close(impl_->fd);
     impl_->fd = -1;
   }
+}
+
+std::size_t CopyRange(File& from, File& to, std::size_t size) {
+  std::size_t done = 0;
+  bool kernelCopy = true;
+  std::unique_ptr<char[]> buffer;
+  constexpr std::size_t kBuffer = 1 << 20;
+  while (done < size) {
+    if (kernelCopy) {
+      ssize_t n = ::copy_file_range(from.impl_->fd, nullptr, to.impl_->fd, nullptr, size - done, 0);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+        continue;
+      }
+      if (n == 0) break;
+      if (errno == EINTR) continue;
+      // Another file system, or one that cannot copy in the kernel: fall back on read and write.
+      if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP &&
+          errno != EPERM) {
+        Fail("Cannot copy file", from.path_, errno);
+      }
+      kernelCopy = false;
+    }
+    if (!buffer) buffer = std::make_unique<char[]>(kBuffer);
+    std::size_t got = from.Read(buffer.get(), std::min(kBuffer, size - done));
+    if (got == 0) break;
+    to.Write(buffer.get(), got);
+    done += got;
+  }
+  return done;
 }
 
 }  // namespace lx::platform

@@ -1,0 +1,243 @@
+// Writing profiles into a .lyprofile archive.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "archive/ArchiveNames.h"
+#include "archive/CopyFileWithProgress.h"
+#include "archive/ProfileArchiver.h"
+#include "archive/ProgressBridge.h"
+#include "archive/TempNames.h"
+#include "archive/ZipWriter.h"
+#include "platform/Error.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "profiles/AncestorFolders.h"
+#include "profiles/ProfilesMgr.h"
+#include "profiles/Shortcut.h"
+
+namespace lx {
+
+namespace {
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// The part from the last "." on; "" when there is none.
+std::string ExtensionOf(const std::string& name) {
+  const auto dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string WithoutExtension(const std::string& name) {
+  const auto dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// The shortcut's name as its entry: both extensions off, then every " - Shortcut" (the
+// system's addition when a shortcut is made) removed.
+std::string CleanShortcutName(const std::string& fileName) {
+  std::string name = WithoutExtension(WithoutExtension(fileName));
+  const std::string marker = " - shortcut";
+  for (;;) {
+    const auto at = LowerAscii(name).find(marker);
+    if (at == std::string::npos) return name;
+    name.erase(at, marker.size());
+  }
+}
+
+bool IsMediaEntry(const std::string& EntryName) {
+  const std::string name = LowerAscii(EntryName);
+  return name.find("/videos/") != std::string::npos || name.find("/images/") != std::string::npos ||
+         name.find("/audio/") != std::string::npos;
+}
+
+TlxZipWriter::Method MethodFor(const std::string& entryName) {
+  return IsMediaEntry(entryName) ? TlxZipWriter::Method::Stored : TlxZipWriter::Method::Deflate;
+}
+
+// Deletes the temporary archive on every way out.
+class TempArchive {
+ public:
+  explicit TempArchive(std::string path) : path_(std::move(path)) {}
+  ~TempArchive() {
+    try {
+      platform::RemoveFile(path_);
+    } catch (const Error&) {
+      // A leftover in the temporary folder is all that remains possible.
+    }
+  }
+  TempArchive(const TempArchive&) = delete;
+  TempArchive& operator=(const TempArchive&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The walk of one export over the profiles' data folders.
+class ExportWalk {
+ public:
+  ExportWalk(TlxZipWriter& writer, bool includeResources, const std::atomic<bool>& cancel)
+      : writer_(writer), includeResources_(includeResources), cancel_(cancel) {}
+
+  void AddFolderToArchive(const std::string& Folder, const std::string& EntryPrefix,
+                          std::int64_t& DataSize) {
+    const std::string base = platform::LongPath(TlxProfilesMgr::TrailingSlash(Folder));
+    // A folder link or shortcut back to a folder the walk is inside would never end.
+    if (!ancestors_.Enter(base)) return;
+    platform::FolderEnumeration listing(base + "*");
+    if (!listing.IsOpen()) {
+      // An existing folder that cannot be listed must not pass for an empty one.
+      throw Error("Cannot read folder \"" + Folder + "\".");
+    }
+    platform::DirEntry entry;
+    while (listing.Next(entry)) {
+      AddEntry(base, entry, EntryPrefix, DataSize);
+      if (cancel_.load()) break;
+    }
+    ancestors_.Leave();
+  }
+
+ private:
+  void AddEntry(const std::string& base, const platform::DirEntry& entry,
+                const std::string& entryPrefix, std::int64_t& dataSize) {
+    if ((entry.attr & platform::kAttrDirectory) != 0) {
+      if (entry.name == "." || entry.name == "..") return;
+      if (!includeResources_ && EqualsIgnoringAsciiCase(entry.name, "Resources")) return;
+      AddFolderToArchive(base + entry.name, entryPrefix + entry.name + "/", dataSize);
+      return;
+    }
+    if (!EqualsIgnoringAsciiCase(ExtensionOf(entry.name), ".lnk")) {
+      const std::string entryName = entryPrefix + entry.name;
+      TlxZipSourceInfo info;
+      info.lastWriteUtc = entry.lastWriteUtc;
+      info.attributes = entry.attr & ~static_cast<std::uint32_t>(platform::kAttrSymLink);
+      writer_.AddFile(base + entry.name, entryName, MethodFor(entryName), info);
+      dataSize += entry.size;
+      return;
+    }
+    AddShortcut(base + entry.name, entry.name, entryPrefix, dataSize);
+  }
+
+  void AddShortcut(const std::string& path, const std::string& fileName,
+                   const std::string& entryPrefix, std::int64_t& dataSize) {
+    const std::string resolved = ResolveShortcut(path, false);
+    if (resolved.empty()) return;
+    const std::string target = platform::LongPath(resolved);
+    if (!platform::PathExistsQuiet(target)) return;
+    const std::string cleanName = CleanShortcutName(fileName);
+    if (platform::DirectoryExists(target)) {
+      AddFolderToArchive(target, entryPrefix + cleanName + "/", dataSize);
+      return;
+    }
+    const std::string entryName = entryPrefix + cleanName + ExtensionOf(FileNamePart(target));
+    const std::int64_t size = platform::FileSizeOf(target);
+    writer_.AddFile(target, entryName, MethodFor(entryName));
+    if (size > 0) dataSize += size;
+  }
+
+  TlxZipWriter& writer_;
+  bool includeResources_;
+  const std::atomic<bool>& cancel_;
+  AncestorFolders ancestors_;
+};
+
+}  // namespace
+
+void TlxProfileArchiver::CreateArchive(const std::string& DestPath,
+                                       const std::vector<const TlxProfile*>& Profiles,
+                                       bool IncludeResources, const TlxArchiveProgress& OnProgress,
+                                       const std::atomic<bool>& Cancel) {
+  std::int64_t expected = 0;
+  for (const TlxProfile* profile : Profiles) {
+    if (profile->TotalSizeBytes() <= 0) continue;
+    expected += IncludeResources ? profile->TotalSizeBytes()
+                                 : profile->TotalSizeBytes() - profile->ResourcesSizeBytes();
+  }
+
+  TlxProfileManifest manifest;
+  auto file = CreateExclusiveFile(platform::TempFolder(), "LYProfileExport_" + LocalTimeStamp(),
+                                  ".lyprofile");
+  TempArchive temp(file->Path());
+  {
+    TlxZipWriter writer(std::move(file));
+    TProgressBridge bridge;
+    bridge.ArchiveProgress = OnProgress;
+    bridge.BasePercent = 0;
+    bridge.RangePercent = 50;
+    bridge.StatusPrefix = "Adding: ";
+    bridge.TotalBytes = expected;
+    writer.SetProgress([&bridge](const std::string& source, std::int64_t position) {
+      bridge.OnZipProgress(source, position);
+    });
+
+    std::vector<std::string> profileNames;
+    for (const TlxProfile* profile : Profiles) profileNames.push_back(profile->ProfileName());
+    const std::vector<std::string> archiveNames = UniqueArchiveNames(profileNames);
+
+    ExportWalk walk(writer, IncludeResources, Cancel);
+    for (std::size_t i = 0; i < Profiles.size() && !Cancel.load(); ++i) {
+      const TlxProfile& profile = *Profiles[i];
+      const std::string& name = archiveNames[i];
+      const std::string prefix = "profiles/" + name + "/";
+      if (!profile.LYPPath().empty() && platform::FileExists(profile.LYPPath())) {
+        // A renamed profile's descriptor follows its new name, where the import looks for it.
+        const std::string descriptorName =
+            name == profile.ProfileName() ? FileNamePart(profile.LYPPath()) : name + ".lyp";
+        writer.AddFile(profile.LYPPath(), prefix + descriptorName, TlxZipWriter::Method::Deflate);
+      }
+      std::int64_t dataSize = 0;
+      if (!profile.AppInstDataDir().empty() &&
+          platform::DirectoryExists(profile.AppInstDataDir())) {
+        walk.AddFolderToArchive(profile.AppInstDataDir(), prefix + name + " Data/", dataSize);
+      }
+      if (Cancel.load()) break;
+      TlxProfileManifestEntry entry;
+      entry.ProfileName = name;
+      entry.LYVersionIndex = profile.LYVersionIndex();
+      entry.HasResources = IncludeResources;
+      entry.DataSizeBytes = dataSize;
+      manifest.Profiles.push_back(std::move(entry));
+    }
+    // The manifest is added without progress reports.
+    writer.SetProgress(nullptr);
+    if (Cancel.load()) return;  // the writer closes and the temporary archive goes
+
+    std::string document;
+    manifest.SaveToStream(document);
+    writer.AddBuffer(document, "manifest.json", TlxZipWriter::Method::Deflate);
+    writer.Close();
+  }
+  if (Cancel.load()) return;
+
+  const bool copied = CopyFileWithProgress(temp.Path(), DestPath, OnProgress, Cancel, 50, 45);
+  if (!copied) return;  // the destination is as it was before the export
+  if (Cancel.load()) {
+    // Cancelled after the copy was complete: the new archive goes again.
+    try {
+      platform::RemoveFile(DestPath);
+    } catch (const Error&) {
+    }
+    return;
+  }
+  if (OnProgress) OnProgress("Export complete", 100);
+}
+
+}  // namespace lx

@@ -1,0 +1,33 @@
+#include "archive/ProgressBridge.h"
+
+#include <algorithm>
+
+#include "platform/Paths.h"
+
+namespace lx {
+
+std::string FileNamePart(const std::string& path) {
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (platform::IsPathDelim(path[i - 1])) return path.substr(i);
+  }
+  return path;
+}
+
+void TProgressBridge::OnZipProgress(const std::string& FileName, std::int64_t Position) {
+  if (!ArchiveProgress || TotalBytes <= 0) return;
+  if (FileName != LastFileName) {
+    BytesDone += LastFilePosition;
+    LastFilePosition = 0;
+    LastFileName = FileName;
+  }
+  LastFilePosition = Position;
+  const double share = static_cast<double>(BytesDone + Position) / static_cast<double>(TotalBytes);
+  const double percent = static_cast<double>(BasePercent) + share * RangePercent;
+  const std::int32_t cap = BasePercent + RangePercent;
+  // Compared in double first: a wildly short total must not overflow the integer.
+  const auto value =
+      percent >= cap ? cap : static_cast<std::int32_t>(std::max(percent, static_cast<double>(BasePercent)));
+  ArchiveProgress(StatusPrefix + FileNamePart(FileName), value);
+}
+
+}  // namespace lx

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Verb.h"
+
+namespace lx::cli {
+
+// `lyprofile export --out FILE [--no-media] [--all | NAME...] [--from VERSION]`: writes the
+// chosen profiles into one archive, after the same checks the window makes. Ctrl-C cancels
+// (status 130), and the archive engine removes what it had written.
+VerbAction AddExportCommand(CLI::App& app);
+
+}  // namespace lx::cli
