@@ -1,0 +1,113 @@
+// The export's smaller parts: archive names, the progress bridge, the copy and the exclusive
+// temporary name.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "ExportTestSupport.h"
+#include "TempFolder.h"
+#include "archive/ArchiveNames.h"
+#include "archive/CopyFileWithProgress.h"
+#include "archive/ProgressBridge.h"
+#include "archive/TempNames.h"
+#include "platform/File.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+
+namespace lx {
+namespace {
+
+using test::ProgressCall;
+
+TEST(ArchiveNames, UniqueIgnoringCase) {
+  struct Case {
+    std::vector<std::string> given;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {{"Main", "Youth"}, {"Main", "Youth"}},
+      {{"Main", "main"}, {"Main", "main_1"}},
+      {{"Default", "Default", "DEFAULT"}, {"Default", "Default_1", "DEFAULT_2"}},
+      // A suffix another profile of the archive is already called is passed over.
+      {{"A", "a", "a_1"}, {"A", "a_2", "a_1"}},
+      {{"Gottesdienst Ä", "gottesdienst ä"}, {"Gottesdienst Ä", "gottesdienst ä_1"}},
+      {{"Хор", "хор"}, {"Хор", "хор_1"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UniqueArchiveNames(c.given), c.expected) << c.given.front();
+  }
+  EXPECT_EQ(FoldCase("straße Ÿÿ Ǆ"), "STRAßE ŸŸ Ǆ");
+  EXPECT_EQ(FoldCase(std::string("bad \xFF byte")), std::string("BAD \xFF BYTE"));
+}
+
+TEST(ProgressBridge, PercentagesFollowTheBytesOfAllFiles) {
+  std::vector<ProgressCall> calls;
+  TProgressBridge bridge;
+  bridge.ArchiveProgress = [&](const std::string& s, std::int32_t p) { calls.push_back({s, p}); };
+  bridge.RangePercent = 50;
+  bridge.StatusPrefix = "Adding: ";
+  bridge.TotalBytes = 1000;
+  const std::string dir = std::string("data") + platform::kPathDelim;
+  bridge.OnZipProgress(dir + "a.db", 100);
+  bridge.OnZipProgress(dir + "a.db", 400);
+  bridge.OnZipProgress(dir + "b.mp4", 300);   // a.db's 400 now count as done
+  bridge.OnZipProgress(dir + "c.mp4", 5000);  // more than measured: capped at the range
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].status, "Adding: a.db");
+  EXPECT_EQ(calls[0].percent, 5);
+  EXPECT_EQ(calls[1].percent, 20);
+  EXPECT_EQ(calls[2].status, "Adding: b.mp4");
+  EXPECT_EQ(calls[2].percent, 35);
+  EXPECT_EQ(calls[3].percent, 50);
+
+  TProgressBridge silent;  // TotalBytes 0: nothing reported
+  silent.ArchiveProgress = bridge.ArchiveProgress;
+  silent.OnZipProgress("x", 10);
+  EXPECT_EQ(calls.size(), 4u);
+}
+
+TEST(CopyFileWithProgress, CopiesInMebibyteStepsAndReplacesTheDestination) {
+  test::TempFolder temp;
+  const std::string source = temp / "source.bin";
+  std::string bytes(2 * 1024 * 1024 + 5, 'q');
+  bytes[12345] = 'x';
+  test::WriteFile(source, bytes);
+  const std::string dest = temp / "dest.bin";
+  test::WriteFile(dest, "old");
+  std::vector<ProgressCall> calls;
+  std::atomic<bool> cancel{false};
+  EXPECT_TRUE(CopyFileWithProgress(
+      source, dest,
+      [&](const std::string& s, std::int32_t p) {
+        calls.push_back({s, p});
+      },
+      cancel, 50, 45));
+  EXPECT_EQ(platform::ReadWholeFile(dest), bytes);
+  // Three full or partial steps and the last, empty read.
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].status, "Copying 2.0 MB archive to destination (this may take a while)...");
+  EXPECT_EQ(calls[0].percent, 50 + 22);
+  EXPECT_EQ(calls[1].percent, 50 + 44);
+  EXPECT_EQ(calls[2].percent, 95);
+  EXPECT_EQ(calls[3].percent, 95);
+  EXPECT_EQ(test::FolderNames(temp.Path()), (std::vector<std::string>{"dest.bin", "source.bin"}));
+}
+
+TEST(TempNames, ATakenNameGetsANumber) {
+  test::TempFolder temp;
+  test::WriteFile(temp / "LYProfileExport_20240101120000.lyprofile", "someone else's");
+  auto first = CreateExclusiveFile(temp.Path(), "LYProfileExport_20240101120000", ".lyprofile");
+  auto second = CreateExclusiveFile(temp.Path(), "LYProfileExport_20240101120000", ".lyprofile");
+  EXPECT_EQ(first->Path(), temp / "LYProfileExport_20240101120000_1.lyprofile");
+  EXPECT_EQ(second->Path(), temp / "LYProfileExport_20240101120000_2.lyprofile");
+  EXPECT_EQ(platform::ReadWholeFile(temp / "LYProfileExport_20240101120000.lyprofile"),
+            "someone else's");
+  const std::string stamp = LocalTimeStamp();
+  EXPECT_EQ(stamp.size(), 14u);
+  EXPECT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lx

@@ -1,0 +1,73 @@
+#include "ExportTestSupport.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "archive/ZipReader.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+
+namespace lx::test {
+
+namespace {
+#ifdef _WIN32
+constexpr const char* kTempVar = "TMP";
+void SetVar(const char* name, const std::string& value) {
+  _putenv_s(name, value.c_str());
+}
+void UnsetVar(const char* name) {
+  _putenv_s(name, "");
+}
+#else
+constexpr const char* kTempVar = "TMPDIR";
+void SetVar(const char* name, const std::string& value) {
+  setenv(name, value.c_str(), 1);
+}
+void UnsetVar(const char* name) {
+  unsetenv(name);
+}
+#endif
+}  // namespace
+
+TempDirOverride::TempDirOverride(const std::string& folder) {
+  if (const char* old = std::getenv(kTempVar)) {
+    hadOld_ = true;
+    old_ = old;
+  }
+  SetVar(kTempVar, folder);
+}
+
+TempDirOverride::~TempDirOverride() {
+  if (hadOld_) {
+    SetVar(kTempVar, old_);
+  } else {
+    UnsetVar(kTempVar);
+  }
+}
+
+ArchiveContent ReadArchive(const std::string& path) {
+  ArchiveContent content;
+  TlxZipReader reader(path);
+  for (std::size_t i = 0; i < reader.Count(); ++i) {
+    const TlxZipEntry& entry = reader.Entry(i);
+    content.names.push_back(entry.name);
+    content.data[entry.name] = reader.Read(i);
+    content.method[entry.name] = entry.method;
+  }
+  return content;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  std::string pattern = folder;
+  if (pattern.empty() || !platform::IsPathDelim(pattern.back())) pattern += platform::kPathDelim;
+  platform::FolderEnumeration listing(pattern + "*");
+  platform::DirEntry entry;
+  while (listing.Next(entry)) {
+    if (entry.name != "." && entry.name != "..") names.push_back(entry.name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace lx::test
