@@ -112,6 +112,8 @@ class ExportWalk {
       AddEntry(base, entry, EntryPrefix, DataSize);
       if (cancel_.load()) break;
     }
+    // A listing that broke off would leave the rest of the folder out without a word.
+    if (listing.Failed()) throw Error("Cannot read folder \"" + Folder + "\".");
     ancestors_.Leave();
   }
 

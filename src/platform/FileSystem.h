@@ -48,6 +48,8 @@ class FolderEnumeration {
   bool Next(DirEntry& entry);
   // False when the folder could not be opened at all (missing, no access, not a folder).
   bool IsOpen() const;
+  // True when Next stopped on a read error rather than at the end of the folder.
+  bool Failed() const;
   void Close();
 
  private:

@@ -38,6 +38,7 @@ struct FolderEnumeration::Impl {
   DIR* dir = nullptr;
   std::string folder;   // ends in "/"
   std::string pattern;  // the wildcard part
+  bool failed = false;
 };
 
 FolderEnumeration::FolderEnumeration(const std::string& pattern) : impl_(std::make_unique<Impl>()) {
@@ -57,6 +58,10 @@ FolderEnumeration::~FolderEnumeration() {
   Close();
 }
 
+bool FolderEnumeration::Failed() const {
+  return impl_->failed;
+}
+
 bool FolderEnumeration::IsOpen() const {
   return impl_->dir != nullptr;
 }
@@ -70,7 +75,13 @@ void FolderEnumeration::Close() {
 
 bool FolderEnumeration::Next(DirEntry& entry) {
   if (impl_->dir == nullptr) return false;
-  while (const dirent* d = ::readdir(impl_->dir)) {
+  for (;;) {
+    errno = 0;
+    const dirent* d = ::readdir(impl_->dir);
+    if (d == nullptr) {
+      impl_->failed = errno != 0;
+      return false;
+    }
     std::string name = d->d_name;
     if (!posix::WildcardMatch(impl_->pattern, name)) continue;
     std::string full = impl_->folder + name;

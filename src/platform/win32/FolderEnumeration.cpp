@@ -40,6 +40,7 @@ struct FolderEnumeration::Impl {
   HANDLE handle = INVALID_HANDLE_VALUE;  // invalid also when the folder holds no match
   bool open = false;
   bool pending = false;  // `data` holds an entry not yet handed out
+  bool failed = false;
   WIN32_FIND_DATAW data{};
 };
 
@@ -56,6 +57,10 @@ FolderEnumeration::~FolderEnumeration() {
   Close();
 }
 
+bool FolderEnumeration::Failed() const {
+  return impl_->failed;
+}
+
 bool FolderEnumeration::IsOpen() const {
   return impl_->open;
 }
@@ -68,7 +73,10 @@ void FolderEnumeration::Close() {
 
 bool FolderEnumeration::Next(DirEntry& entry) {
   if (impl_->handle == INVALID_HANDLE_VALUE) return false;
-  if (!impl_->pending && !::FindNextFileW(impl_->handle, &impl_->data)) return false;
+  if (!impl_->pending && !::FindNextFileW(impl_->handle, &impl_->data)) {
+    impl_->failed = ::GetLastError() != ERROR_NO_MORE_FILES;
+    return false;
+  }
   impl_->pending = false;
 
   const WIN32_FIND_DATAW& data = impl_->data;
