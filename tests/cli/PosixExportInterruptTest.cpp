@@ -1,0 +1,63 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "../archive/ExportTestSupport.h"
+#include "TempFolder.h"
+#include "platform/FileSystem.h"
+
+extern char** environ;
+
+namespace lx {
+namespace {
+
+// Ctrl-C during an export: the engine finishes the member it is writing, removes its temporary
+// archive, writes nothing at the destination, and the tool ends with status 130. A named pipe
+// in the data folder holds the export at a known point: it reads from the pipe until the test
+// has sent the interrupt and closed its end.
+TEST(PosixExportInterrupt, CtrlCCancelsAndCleansUp) {
+  test::TempFolder root;
+  const std::string temp = root / "temp/";
+  test::MakeFolder(temp);
+  test::TempDirOverride overrideTemp(temp);
+  const std::string data = root / "data";
+  test::WriteFile(data + "/main.db", "database");
+  const std::string pipe = data + "/stream.db";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  test::WriteFile(root / "ProgramData/Corvanta/Lyrimo.v8/Profiles/Slow.lyp",
+                  "[Profile]\r\nAppInstDataDir=" + data + "\r\n");
+  const std::string archive = root / "out.lyprofile";
+
+  std::vector<std::string> args = {
+      LX_LYPROFILE_EXE, "--programdata", root / "ProgramData", "export", "--out", archive, "--all"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+
+  // Blocks until the export opens the pipe for reading.
+  int fd = ::open(pipe.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::kill(pid, SIGINT), 0);
+  ::usleep(100 * 1000);
+  ASSERT_EQ(::write(fd, "streamed", 8), 8);
+  ::close(fd);
+
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_FALSE(platform::PathExistsQuiet(archive));
+  EXPECT_TRUE(test::FolderNames(temp).empty());
+}
+
+}  // namespace
+}  // namespace lx
