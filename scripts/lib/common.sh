@@ -33,5 +33,7 @@ LX_NATIVE_PACKAGES=(cmake ninja-build g++ pkg-config python3 zlib1g-dev libpcre2
 LX_QT_PACKAGES=(qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core xvfb xauth)
 # Tools the interoperability tests compare against.
 LX_ZIPTOOL_PACKAGES=(zip unzip p7zip-full libarchive-tools)
+# What the benchmarks need besides: GNU time for the peak memory, bc for the ratios.
+LX_BENCH_PACKAGES=(time bc)
 # The Windows cross-build and Wine (tcl: tclsh generates the SQLite amalgamation).
 LX_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev tcl)
