@@ -13,6 +13,13 @@
 
 namespace lx {
 
+// Where one profile of an import was installed.
+struct TlxImportedProfile {
+  std::string ProfileName;     // as the archive's manifest names it
+  std::string DataFolder;      // the new data folder
+  std::string DescriptorPath;  // the descriptor written; "" when the archive held none
+};
+
 // Writes profiles into a .lyprofile archive and installs them from one. Class functions only:
 // every call creates and releases its own reader or writer, progress adapter and manifest.
 class TlxProfileArchiver {
@@ -30,11 +37,13 @@ class TlxProfileArchiver {
 
   // Installs the manifest's profiles at `SelectedIndices` into host version `TargetVersionIndex`.
   // `WarningMsg` is emptied first and holds the warning text when names were repaired but the media
-  // databases could not follow.
+  // databases could not follow. `Imported`, when given, receives each profile installed (also
+  // those installed before a cancellation or a failure).
   static void ExtractArchive(const std::string& ArchivePath,
                              const std::vector<std::int32_t>& SelectedIndices,
                              std::int32_t TargetVersionIndex, const TlxArchiveProgress& OnProgress,
-                             const std::atomic<bool>& Cancel, std::string& WarningMsg);
+                             const std::atomic<bool>& Cancel, std::string& WarningMsg,
+                             std::vector<TlxImportedProfile>* Imported = nullptr);
 };
 
 }  // namespace lx

@@ -1,0 +1,226 @@
+// Installing the profiles of a .lyprofile archive.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/CopyFolder.h"
+#include "archive/DescriptorRewrite.h"
+#include "archive/ExtractPlan.h"
+#include "archive/ImportNames.h"
+#include "archive/ImportTempFolder.h"
+#include "archive/MediaDatabaseFixup.h"
+#include "archive/MediaNameRepair.h"
+#include "archive/ProfileArchiver.h"
+#include "archive/ZipReader.h"
+#include "platform/AccessControl.h"
+#include "platform/Error.h"
+#include "platform/File.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "profiles/HostFolders.h"
+#include "profiles/ProfilesMgr.h"
+#include "profiles/VersionTable.h"
+
+namespace lx {
+
+namespace {
+
+constexpr char kNoManifest[] = "Archive does not contain a valid manifest file.";
+constexpr char kDatabaseWarning[] =
+    "Some media filenames were changed for Windows compatibility, but the media database could "
+    "not be updated. Some media files may need to be re-linked manually in Lyrimo.";
+// A real manifest takes a few kilobytes; one claiming more is no manifest of ours, and reading
+// it whole into memory would only serve whoever made it.
+constexpr std::uint64_t kMaxManifestBytes = 16u * 1024 * 1024;
+
+std::string Native(const std::string& relative) {
+  std::string path = relative;
+  for (char& c : path) {
+    if (c == '/') c = platform::kPathDelim;
+  }
+  return path;
+}
+
+std::string ParentOf(const std::string& path) {
+  std::size_t at = path.size();
+  while (at > 0 && !platform::IsPathDelim(path[at - 1])) --at;
+  return path.substr(0, at);
+}
+
+std::string LastPart(const std::string& path) {
+  return path.substr(ParentOf(path).size());
+}
+
+std::int32_t Percent(double done, double total, std::int32_t base, std::int32_t range) {
+  return base + static_cast<std::int32_t>(std::trunc(done / total * range));
+}
+
+// Member errors from the reader may not say which member failed; the user needs to know.
+[[noreturn]] void FailMember(const std::string& name, const std::exception& e) {
+  const std::string message = e.what();
+  if (message.find(name) != std::string::npos) throw Error(message);
+  throw Error(message + " (archive member \"" + name + "\")");
+}
+
+// The manifest the archive shows (the first member called "manifest.json", in any case), read
+// from that member.
+std::unique_ptr<TlxProfileManifest> ReadManifest(TlxZipReader& reader) {
+  const auto index = reader.IndexOf("manifest.json");
+  if (!index || reader.Entry(*index).uncompressedSize == 0) throw Error(kNoManifest);
+  if (reader.Entry(*index).uncompressedSize > kMaxManifestBytes) {
+    throw Error("The archive's manifest is larger than 16 MB; it is not a profile archive.");
+  }
+  return TlxProfileManifest::LoadFromStream(reader.Read(*index));
+}
+
+// Where a file or folder of the archive was unpacked, given its name as the export writes it;
+// "" when such a name would not have been unpacked.
+std::string UnpackedPath(const std::string& base, const std::string& storedName) {
+  TlxRenameMap unused;
+  TlxZipEntry entry;
+  entry.name = storedName;
+  const std::vector<TlxMemberPlan> plan = PlanExtraction({entry}, unused);
+  if (plan[0].action == TlxMemberPlan::Action::Skip) return {};
+  return base + Native(plan[0].relative);
+}
+
+class Import {
+ public:
+  Import(const TlxArchiveProgress& onProgress, const std::atomic<bool>& cancel,
+         std::string& warning)
+      : onProgress_(onProgress), cancel_(cancel), warning_(warning) {}
+
+  // Unpacks every member below the temporary folder; false when cancelled.
+  bool Unpack(TlxZipReader& reader) {
+    const std::vector<TlxMemberPlan> plans = PlanExtraction(reader.Entries(), renames_);
+    double total = 0;
+    for (const TlxZipEntry& entry : reader.Entries()) total += entry.uncompressedSize;
+    double done = 0;
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+      if (cancel_.load()) return false;
+      const TlxZipEntry& entry = reader.Entry(i);
+      const TlxMemberPlan& plan = plans[i];
+      try {
+        if (plan.action == TlxMemberPlan::Action::Folder) {
+          platform::CreateFolderTree(base_ + Native(plan.relative));
+        } else if (plan.action == TlxMemberPlan::Action::File) {
+          const std::string local = base_ + Native(plan.relative);
+          platform::CreateFolderTree(ParentOf(local));
+          platform::File out(local, platform::File::Mode::CreateAlways);
+          reader.ExtractTo(i, out);
+          out.Close();
+        }
+      } catch (const std::exception& e) {
+        FailMember(entry.name, e);
+      }
+      done += entry.uncompressedSize;
+      if (onProgress_ && total > 0) {
+        onProgress_("Extracting: " + plan.displayName, Percent(done, total, 0, 80));
+      }
+    }
+    return !cancel_.load();
+  }
+
+  // Installs the profiles at `indices`; false when cancelled.
+  bool Install(const TlxProfileManifest& manifest, const std::vector<std::int32_t>& indices,
+               std::int32_t targetVersion, std::vector<TlxImportedProfile>* imported) {
+    const std::string profilesRoot = TlxProfilesMgr::DirectoryForVersionIndex(targetVersion);
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+      if (cancel_.load()) return false;
+      const std::int32_t index = indices[i];
+      if (index < 0 || static_cast<std::size_t>(index) >= manifest.Profiles.size()) continue;
+      const TlxProfileManifestEntry& entry = manifest.Profiles[index];
+      Report("Importing: " + entry.ProfileName,
+             Percent(static_cast<double>(i), static_cast<double>(indices.size()), 80, 20));
+      if (!InstallOne(entry.ProfileName, profilesRoot, imported)) return false;
+    }
+    return true;
+  }
+
+  const std::string& Base() const { return base_; }
+  void SetBase(const std::string& base) { base_ = base; }
+
+  void Report(const std::string& status, std::int32_t percent) const {
+    if (onProgress_) onProgress_(status, percent);
+  }
+
+ private:
+  bool InstallOne(const std::string& profileName, const std::string& profilesRoot,
+                  std::vector<TlxImportedProfile>* imported) {
+    const std::string source = "profiles/" + profileName + "/" + profileName;
+    const std::string sourceData = UnpackedPath(base_, source + " Data");
+    const std::string sourceDescriptor = UnpackedPath(base_, source + ".lyp");
+
+    platform::CreateFolderTree(profilesRoot);
+    const std::string documents = CommonDocumentsPath();
+    if (documents.size() <= 1) {
+      throw Error("The public documents folder could not be determined.");
+    }
+    const std::string candidate = documents + "Corvanta" + platform::kPathDelim + "Lyrimo" +
+                                  platform::kPathDelim + ImportFolderName(profileName);
+    const std::string target = CreateUniqueFolder(candidate, profilesRoot);
+    platform::GrantFolderAccess(target);
+
+    if (!sourceData.empty() && platform::DirectoryExists(sourceData)) {
+      CopyFolder(sourceData, target, cancel_);
+    }
+    if (cancel_.load()) return false;
+    if (!renames_.empty() && !FixupMediaDatabases(target, renames_)) AddWarning(kDatabaseWarning);
+
+    std::string descriptor;
+    if (!sourceDescriptor.empty() && platform::FileExists(sourceDescriptor)) {
+      descriptor = profilesRoot + LastPart(target) + ".lyp";
+      RewriteAppInstDataDir(sourceDescriptor, descriptor, target);
+    } else {
+      AddWarning("The archive holds no descriptor file for the profile \"" + profileName +
+                 "\": its data was copied to " + target +
+                 ", but Lyrimo will not list the profile.");
+    }
+    if (imported) imported->push_back({profileName, target, descriptor});
+    return true;
+  }
+
+  void AddWarning(const std::string& text) {
+    if (warning_.find(text) != std::string::npos) return;
+    if (!warning_.empty()) warning_ += "\r\n";
+    warning_ += text;
+  }
+
+  const TlxArchiveProgress& onProgress_;
+  const std::atomic<bool>& cancel_;
+  std::string& warning_;
+  std::string base_;
+  TlxRenameMap renames_;
+};
+
+}  // namespace
+
+void TlxProfileArchiver::ExtractArchive(const std::string& ArchivePath,
+                                        const std::vector<std::int32_t>& SelectedIndices,
+                                        std::int32_t TargetVersionIndex,
+                                        const TlxArchiveProgress& OnProgress,
+                                        const std::atomic<bool>& Cancel, std::string& WarningMsg,
+                                        std::vector<TlxImportedProfile>* Imported) {
+  WarningMsg.clear();
+  if (TargetVersionIndex < 0 || TargetVersionIndex >= kVersionCount) {
+    throw Error("Unknown Lyrimo version index " + std::to_string(TargetVersionIndex) + ".");
+  }
+  TlxImportTempFolder temp;
+  Import import(OnProgress, Cancel, WarningMsg);
+  // Every member is written through the extended-length form, in which no name is taken for a
+  // device.
+  import.SetBase(platform::LongPath(temp.Path()));
+  import.Report("Extracting archive...", 0);
+
+  std::unique_ptr<TlxProfileManifest> manifest;
+  {
+    TlxZipReader reader(ArchivePath);
+    if (!import.Unpack(reader)) return;
+    manifest = ReadManifest(reader);
+  }
+  if (!import.Install(*manifest, SelectedIndices, TargetVersionIndex, Imported)) return;
+  import.Report("Import complete", 100);
+}
+
+}  // namespace lx

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+
+namespace lx {
+
+// Copies the content of folder `Source` into folder `Dest` (created when missing), subfolders
+// included, replacing files of the same names. Links are not followed. Stops after the entry
+// being copied once `Cancel` is set. lx::Error when a file or folder cannot be read or written.
+void CopyFolder(const std::string& Source, const std::string& Dest,
+                const std::atomic<bool>& Cancel);
+
+}  // namespace lx

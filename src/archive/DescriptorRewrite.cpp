@@ -1,0 +1,261 @@
+#include "archive/DescriptorRewrite.h"
+
+#include <string_view>
+#include <vector>
+
+#include "platform/File.h"
+#include "platform/Text.h"
+#include "profiles/ProfilesMgr.h"
+
+namespace lx {
+
+namespace {
+
+enum class Encoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, Ansi };
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+
+bool IsValidUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    char32_t min = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    if (lead >= 0xC2 && lead < 0xE0) {
+      length = 2, min = 0x80;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+      length = 3, min = 0x800;
+    } else if (lead >= 0xF0 && lead < 0xF5) {
+      length = 4, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) return false;
+    char32_t c = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+  std::string out;
+  auto unit = [&](std::size_t at) -> char32_t {
+    const auto a = static_cast<unsigned char>(bytes[at]);
+    const auto b = static_cast<unsigned char>(bytes[at + 1]);
+    return bigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    char32_t c = unit(i);
+    if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
+      const char32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+    }
+    if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;  // a lone surrogate
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+std::string Utf8ToUtf16(std::string_view text, bool bigEndian) {
+  std::string out;
+  auto put = [&](char32_t u) {
+    const char hi = static_cast<char>(u >> 8);
+    const char lo = static_cast<char>(u & 0xFF);
+    out += bigEndian ? hi : lo;
+    out += bigEndian ? lo : hi;
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (i + length > text.size()) length = 1;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (text[i + k] & 0x3F);
+    i += length;
+    if (c >= 0x10000) {
+      put(0xD800 + ((c - 0x10000) >> 10));
+      put(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      put(c);
+    }
+  }
+  return out;
+}
+
+Encoding Detect(std::string_view bytes) {
+  if (bytes.substr(0, 3) == kUtf8Bom) return Encoding::Utf8Bom;
+  if (bytes.substr(0, 2) == kUtf16LeBom) return Encoding::Utf16Le;
+  if (bytes.substr(0, 2) == kUtf16BeBom) return Encoding::Utf16Be;
+  return IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Ansi;
+}
+
+std::string Decode(std::string_view bytes, Encoding encoding) {
+  switch (encoding) {
+    case Encoding::Utf8Bom:
+      return std::string(bytes.substr(3));
+    case Encoding::Utf16Le:
+      return Utf16ToUtf8(bytes.substr(2), false);
+    case Encoding::Utf16Be:
+      return Utf16ToUtf8(bytes.substr(2), true);
+    case Encoding::Ansi:
+      return platform::AnsiToUtf8(bytes);
+    case Encoding::Utf8:
+      break;
+  }
+  return std::string(bytes);
+}
+
+std::string Encode(const std::string& text, Encoding encoding) {
+  switch (encoding) {
+    case Encoding::Utf8Bom:
+      return std::string(kUtf8Bom) + text;
+    case Encoding::Utf16Le:
+      return std::string(kUtf16LeBom) + Utf8ToUtf16(text, false);
+    case Encoding::Utf16Be:
+      return std::string(kUtf16BeBom) + Utf8ToUtf16(text, true);
+    case Encoding::Ansi:
+      return platform::Utf8ToAnsi(text);
+    case Encoding::Utf8:
+      break;
+  }
+  return text;
+}
+
+// Lines as a text list reads them: ended by CR LF, CR or LF; a final line end adds no line.
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find_first_of("\r\n");
+    lines.emplace_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    std::size_t next = end + 1;
+    if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+    text.remove_prefix(next);
+  }
+  return lines;
+}
+
+// The descriptor reader's rules: blanks are all bytes up to the space, names compare ignoring
+// ASCII case.
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+constexpr std::string_view kSection = "Profile";
+constexpr std::string_view kKey = "AppInstDataDir";
+
+struct KeyPlace {
+  std::ptrdiff_t section = -1;  // the line of the first section "Profile"
+  std::ptrdiff_t key = -1;      // the line of its first AppInstDataDir
+};
+
+KeyPlace FindKey(const std::vector<std::string>& lines) {
+  KeyPlace place;
+  bool inside = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = Trim(lines[i]);
+    if (line.empty() || line.front() == ';') continue;
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+      // A later section of the same name is ignored by the reader, like any other section.
+      inside = place.section < 0 && SameName(Trim(line.substr(1, line.size() - 2)), kSection);
+      if (inside) place.section = static_cast<std::ptrdiff_t>(i);
+      continue;
+    }
+    if (!inside) continue;
+    if (SameName(Trim(line.substr(0, line.find('='))), kKey)) {
+      place.key = static_cast<std::ptrdiff_t>(i);
+      return place;
+    }
+  }
+  return place;
+}
+
+std::string WithValue(const std::string& line, const std::string& value) {
+  const std::size_t equals = line.find('=');
+  if (equals == std::string::npos) {
+    // A key without "=" reads as an empty value; it gets one.
+    std::string kept = line;
+    while (!kept.empty() && IsBlank(kept.back())) kept.pop_back();
+    return kept + "=" + value;
+  }
+  std::size_t end = equals + 1;
+  while (end < line.size() && (line[end] == ' ' || line[end] == '\t')) ++end;
+  return line.substr(0, end) + value;
+}
+
+}  // namespace
+
+void RewriteAppInstDataDir(const std::string& Source, const std::string& Dest,
+                           const std::string& DataFolder) {
+  const std::string bytes = platform::ReadWholeFile(Source);
+  const Encoding encoding = Detect(bytes);
+  std::vector<std::string> lines = SplitLines(Decode(bytes, encoding));
+  const std::string value = TlxProfilesMgr::TrailingSlash(DataFolder);
+
+  const KeyPlace place = FindKey(lines);
+  if (place.key >= 0) {
+    lines[place.key] = WithValue(lines[place.key], value);
+  } else if (place.section >= 0) {
+    lines.insert(lines.begin() + place.section + 1, std::string(kKey) + "=" + value);
+  } else {
+    lines.push_back("[" + std::string(kSection) + "]");
+    lines.push_back(std::string(kKey) + "=" + value);
+  }
+
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  platform::WriteWholeFile(Dest, Encode(text, encoding));
+}
+
+}  // namespace lx

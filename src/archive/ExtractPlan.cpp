@@ -1,0 +1,101 @@
+#include "archive/ExtractPlan.h"
+
+#include <set>
+
+#include "archive/ArchiveNames.h"
+
+namespace lx {
+
+namespace {
+
+std::vector<std::string> SplitParts(const std::string& name) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t slash = name.find('/', start);
+    parts.push_back(name.substr(start, slash - start));
+    if (slash == std::string::npos) return parts;
+    start = slash + 1;
+  }
+}
+
+// The repaired name as a path below the unpacking folder, or "" when it would lie outside it
+// (or is no path at all).
+std::string Contained(const std::string& repaired) {
+  if (repaired.empty() || repaired.front() == '/' || repaired.front() == '\\') return {};
+  std::string relative;
+  for (const std::string& part : SplitParts(repaired)) {
+    if (part == "..") return {};
+    if (part.empty() || part == ".") continue;
+    if (!relative.empty()) relative += '/';
+    relative += part;
+  }
+  return relative;
+}
+
+std::string Numbered(const std::string& relative, int number) {
+  const std::size_t slash = relative.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  std::size_t dot = relative.rfind('.');
+  if (dot == std::string::npos || dot <= nameStart) dot = relative.size();
+  return relative.substr(0, dot) + "_" + std::to_string(number) + relative.substr(dot);
+}
+
+}  // namespace
+
+std::vector<TlxMemberPlan> PlanExtraction(const std::vector<TlxZipEntry>& entries,
+                                          TlxRenameMap& renames) {
+  std::vector<TlxMemberPlan> plans(entries.size());
+  std::vector<std::string> repairedNames(entries.size());
+  // Names as Windows compares them: every folder the members need, and the files placed.
+  std::set<std::string> taken;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string& stored = entries[i].name;
+    const std::string repaired = RepairEntryName(stored);
+    repairedNames[i] = repaired;
+    TlxMemberPlan& plan = plans[i];
+    plan.displayName = repaired.substr(repaired.rfind('/') + 1);
+    const std::string relative = Contained(repaired);
+    if (relative.empty()) continue;
+    const bool folder = !stored.empty() && stored.back() == '/';
+    if (!folder && IsShortcutEntry(repaired)) continue;
+    plan.action = folder ? TlxMemberPlan::Action::Folder : TlxMemberPlan::Action::File;
+    plan.relative = relative;
+    const std::size_t end = folder ? relative.size() : relative.rfind('/');
+    for (std::size_t at = 0; end != std::string::npos && at < end;) {
+      std::size_t slash = relative.find('/', at);
+      if (slash == std::string::npos || slash > end) slash = end;
+      taken.insert(FoldCase(relative.substr(0, slash)));
+      at = slash + 1;
+    }
+  }
+
+  // Files whose names needed no repair claim them first, so that a repaired name never takes
+  // the place of a file that was called so in the archive.
+  std::vector<bool> placed(entries.size(), false);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const TlxMemberPlan& plan = plans[i];
+    if (plan.action != TlxMemberPlan::Action::File || repairedNames[i] != entries[i].name) {
+      continue;
+    }
+    placed[i] = taken.insert(FoldCase(plan.relative)).second;
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    TlxMemberPlan& plan = plans[i];
+    if (plan.action != TlxMemberPlan::Action::File || placed[i]) continue;
+    std::string name = plan.relative;
+    for (int n = 1; !taken.insert(FoldCase(name)).second; ++n) name = Numbered(plan.relative, n);
+    if (name != plan.relative) {
+      plan.relative = name;
+      plan.displayName = name.substr(name.rfind('/') + 1);
+      repairedNames[i] = name;
+    }
+  }
+
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (repairedNames[i] != entries[i].name) renames[entries[i].name] = repairedNames[i];
+  }
+  return plans;
+}
+
+}  // namespace lx

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "archive/MediaNameRepair.h"
+#include "archive/ZipReader.h"
+
+namespace lx {
+
+// Where one archive member goes when an archive is unpacked.
+struct TlxMemberPlan {
+  enum class Action { Skip, Folder, File };
+  Action action = Action::Skip;
+  // The member's place below the unpacking folder, parts separated by "/": repaired, numbered
+  // when taken, without empty or "." parts. Empty for a skipped member.
+  std::string relative;
+  // The repaired name's last part, for the progress text.
+  std::string displayName;
+};
+
+// Plans the unpacking of every member, in directory order, and fills `renames` with each member
+// whose name had to change. Names are repaired for Windows (RepairEntryName). A member that
+// would land outside the unpacking folder (an absolute name, a ".." part) or that is a shortcut
+// (".lnk") is skipped. Two files that would land on the same file, as Windows compares names
+// (ignoring case), keep their names in directory order, members that needed no repair first;
+// a later one gets a numbered name ("a-b.jpg" -> "a-b_1.jpg").
+std::vector<TlxMemberPlan> PlanExtraction(const std::vector<TlxZipEntry>& entries,
+                                          TlxRenameMap& renames);
+
+}  // namespace lx

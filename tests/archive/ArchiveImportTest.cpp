@@ -1,0 +1,458 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ArchiveTestSupport.h"
+#include "ImportTestSupport.h"
+#include "TempFolder.h"
+#include "archive/ProfileArchiver.h"
+#include "archive/TempNames.h"
+#include "archive/ZipReader.h"
+#include "platform/Error.h"
+#include "platform/File.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "profiles/HostFolders.h"
+#include "profiles/MemIniFile.h"
+#include "profiles/ProfilesMgr.h"
+#include "sqlite/ProfileSQLite.h"
+#include "sqlite/SQLiteConnection.h"
+
+namespace lx {
+namespace {
+
+using test::ImportHost;
+using test::ManifestFor;
+using test::TempFolder;
+using Members = std::vector<std::pair<std::string, std::string>>;
+
+const std::string kSlash(1, platform::kPathDelim);
+
+// Members of one profile as the export writes them.
+Members ProfileMembers(const std::string& name, const Members& dataFiles,
+                       bool withDescriptor = true) {
+  Members members;
+  const std::string prefix = "profiles/" + name + "/";
+  if (withDescriptor) {
+    members.emplace_back(prefix + name + ".lyp", test::DescriptorText("C:\\Old\\" + name));
+  }
+  for (const auto& [path, data] : dataFiles) {
+    members.emplace_back(prefix + name + " Data/" + path, data);
+  }
+  return members;
+}
+
+struct Outcome {
+  std::string warning;
+  std::vector<TlxImportedProfile> imported;
+  std::vector<std::pair<std::string, int>> progress;
+};
+
+Outcome Import(const std::string& archive, const std::vector<std::int32_t>& indices,
+               std::atomic<bool>* cancel = nullptr, const std::string& cancelAt = "\x01") {
+  std::atomic<bool> ownCancel{false};
+  std::atomic<bool>& flag = cancel ? *cancel : ownCancel;
+  Outcome outcome;
+  TlxProfileArchiver::ExtractArchive(
+      archive, indices, 3,
+      [&](const std::string& status, std::int32_t percent) {
+        outcome.progress.emplace_back(status, percent);
+        if (status.rfind(cancelAt, 0) == 0) flag = true;
+      },
+      flag, outcome.warning, &outcome.imported);
+  return outcome;
+}
+
+class ArchiveImportTest : public ::testing::Test {
+ protected:
+  std::string Archive(const Members& members) {
+    const std::string path = files_ / ("a" + std::to_string(++count_) + ".lyprofile");
+    test::WriteArchive(path, members);
+    return path;
+  }
+  // An archive of `names`, each profile with one database and one media file.
+  std::string Archive(const std::vector<std::string>& names) {
+    Members members;
+    for (const std::string& name : names) {
+      for (auto& m : ProfileMembers(name, {{"main.db", "db of " + name},
+                                           {"Resources/Images/a.jpg", "jpg of " + name}})) {
+        members.push_back(std::move(m));
+      }
+    }
+    members.emplace_back("manifest.json", ManifestFor(names));
+    return Archive(members);
+  }
+  std::string ReadAppInstDataDir(const std::string& descriptor) {
+    return TlxMemIniFile(descriptor).ReadString("Profile", "AppInstDataDir", "<none>");
+  }
+  void ExpectNoTempLeft() { EXPECT_EQ(test::ImportTempFolders(), tempBefore_); }
+
+  TempFolder files_;
+  ImportHost host_;
+  int count_ = 0;
+  std::set<std::string> tempBefore_ = test::ImportTempFolders();
+};
+
+// Every data member of the archive, under its new name, byte for byte; and the descriptor of
+// each profile pointing at its new folder with its other lines unchanged.
+// With `renamedFiles` the databases are patched and are left to the caller.
+void ExpectRoundTrip(const std::string& archive, const std::vector<TlxImportedProfile>& imported,
+                     const std::vector<std::pair<std::string, std::string>>& renamedFiles = {}) {
+  TlxZipReader reader(archive);
+  std::size_t compared = 0;
+  for (const TlxImportedProfile& profile : imported) {
+    const std::string prefix = "profiles/" + profile.ProfileName + "/" + profile.ProfileName;
+    for (std::size_t i = 0; i < reader.Count(); ++i) {
+      std::string name = reader.Entry(i).name;
+      if (name.rfind(prefix + " Data/", 0) == 0) {
+        name = name.substr(prefix.size() + 6);
+        for (const auto& [from, to] : renamedFiles) {
+          if (name == from) name = to;
+        }
+        if (!renamedFiles.empty() && name.size() > 3 && name.substr(name.size() - 3) == ".db") {
+          continue;
+        }
+        EXPECT_TRUE(platform::ReadWholeFile(profile.DataFolder + kSlash + test::Native(name)) ==
+                    reader.Read(i))
+            << name;
+        ++compared;
+      } else if (name == prefix + ".lyp") {
+        const std::string original = reader.Read(i);
+        const std::string written = platform::ReadWholeFile(profile.DescriptorPath);
+        EXPECT_EQ(TlxMemIniFile(profile.DescriptorPath).ReadString("Profile", "AppInstDataDir", ""),
+                  profile.DataFolder + kSlash);
+        // Only the key's line differs.
+        auto lines = [](const std::string& text) {
+          std::vector<std::string> out;
+          std::size_t start = 0;
+          while (start < text.size()) {
+            std::size_t end = text.find_first_of("\r\n", start);
+            if (end == std::string::npos) end = text.size();
+            const std::string line = text.substr(start, end - start);
+            if (line.find("AppInstDataDir") == std::string::npos) out.push_back(line);
+            start = text.find_first_not_of("\r\n", end);
+            if (start == std::string::npos) break;
+          }
+          return out;
+        };
+        EXPECT_EQ(lines(written), lines(original));
+      }
+    }
+  }
+  EXPECT_GT(compared, 0u);
+}
+
+TEST_F(ArchiveImportTest, ExportThenImportReproducesEveryFile) {
+  std::string archive = files_ / "sample.lyprofile";
+  {
+    const std::string sample = test::SampleHostDir() + kSlash;
+    SetHostFolderOverrides(sample + "ProgramData", sample + "Public Documents");
+    TlxProfileList profiles = TlxProfilesMgr::GetProfilesList();
+    std::vector<const TlxProfile*> chosen;
+    for (auto& p : profiles) {
+      TlxProfilesMgr::CalculateProfileSize(*p);
+      chosen.push_back(p.get());
+    }
+    ASSERT_EQ(chosen.size(), 6u);
+    std::atomic<bool> cancel{false};
+    TlxProfileArchiver::CreateArchive(archive, chosen, true, nullptr, cancel);
+    SetHostFolderOverrides(host_.Root() / "ProgramData", host_.Root() / "Public Documents");
+  }
+  Outcome outcome = Import(archive, {0, 1, 2, 3, 4, 5});
+  EXPECT_EQ(outcome.warning, "");
+  ASSERT_EQ(outcome.imported.size(), 6u);
+  for (const TlxImportedProfile& p : outcome.imported) {
+    EXPECT_EQ(p.DataFolder, host_.DataRoot() + p.ProfileName);
+    EXPECT_EQ(p.DescriptorPath, host_.ProfilesRoot() + p.ProfileName + ".lyp");
+  }
+  ExpectRoundTrip(archive, outcome.imported);
+  ASSERT_FALSE(outcome.progress.empty());
+  EXPECT_EQ(outcome.progress.front(), std::make_pair(std::string("Extracting archive..."), 0));
+  EXPECT_EQ(outcome.progress.back(), std::make_pair(std::string("Import complete"), 100));
+  ExpectNoTempLeft();
+}
+
+#ifndef _WIN32
+// The sample host with a media file named with characters Windows forbids: the file arrives
+// under its repaired name and the media databases follow.
+TEST_F(ArchiveImportTest, RepairedNamesAndDatabaseFixupOnARealHost) {
+  if (!test::ToolAvailable("python3")) GTEST_SKIP() << "python3 is needed for the sample host";
+  TempFolder sample;
+  ASSERT_TRUE(test::RunQuietly("python3 " +
+                               test::ShellQuote(LX_SOURCE_DIR "/scripts/make-sample-host") +
+                               " --forbidden-names " + test::ShellQuote(sample.Path())));
+  const std::string archive = files_ / "forbidden.lyprofile";
+  SetHostFolderOverrides(sample / "ProgramData", sample / "Public Documents");
+  TlxProfileList profiles = TlxProfilesMgr::GetProfilesList();
+  std::vector<const TlxProfile*> chosen;
+  for (auto& p : profiles) chosen.push_back(p.get());
+  std::atomic<bool> cancel{false};
+  TlxProfileArchiver::CreateArchive(archive, chosen, true, nullptr, cancel);
+  SetHostFolderOverrides(host_.Root() / "ProgramData", host_.Root() / "Public Documents");
+
+  Outcome outcome = Import(archive, {4, 1});
+  ASSERT_EQ(outcome.imported.size(), 2u);
+  EXPECT_EQ(outcome.imported[0].ProfileName, "Gottesdienst Ä");
+  EXPECT_EQ(outcome.warning, "");
+  ExpectRoundTrip(archive, outcome.imported,
+                  {{"Resources/Images/a:b?.jpg", "Resources/Images/a-b-.jpg"}});
+  ASSERT_TRUE(TProfileSQLite::TryLoad());
+  TlxSQLiteConnection db(outcome.imported[0].DataFolder + kSlash + "media.db");
+  auto rows = db.Query("SELECT filename, alias_filename, source_filename FROM media WHERE id = 6");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(*rows[0][0], "Resources\\Images\\a-b-.jpg");
+  EXPECT_EQ(*rows[0][1], "x-y.png");
+  EXPECT_EQ(*rows[0][2], "a-b-.jpg");
+  ExpectNoTempLeft();
+}
+#endif
+
+TEST_F(ArchiveImportTest, NamesTakenByFoldersOrDescriptorsAreNumbered) {
+  // A local profile "Sunday" whose data lives elsewhere: only its descriptor holds the name.
+  test::WriteFile(host_.ProfilesRoot() + "Sunday.lyp", test::DescriptorText("E:\\Sunday"));
+  test::MakeFolder(host_.DataRoot() + "Band_2");
+  const std::string archive = Archive(std::vector<std::string>{"Sunday", "Band_2"});
+  Outcome outcome = Import(archive, {0, 1, 0});
+  ASSERT_EQ(outcome.imported.size(), 3u);
+  EXPECT_EQ(outcome.imported[0].DataFolder, host_.DataRoot() + "Sunday_1");
+  EXPECT_EQ(outcome.imported[1].DataFolder, host_.DataRoot() + "Band_3");
+  EXPECT_EQ(outcome.imported[2].DataFolder, host_.DataRoot() + "Sunday_2");
+  EXPECT_EQ(outcome.imported[2].DescriptorPath, host_.ProfilesRoot() + "Sunday_2.lyp");
+  EXPECT_EQ(platform::ReadWholeFile(host_.ProfilesRoot() + "Sunday.lyp"),
+            test::DescriptorText("E:\\Sunday"));
+  EXPECT_EQ(ReadAppInstDataDir(host_.ProfilesRoot() + "Sunday_1.lyp"),
+            host_.DataRoot() + "Sunday_1" + kSlash);
+  ExpectRoundTrip(archive, outcome.imported);
+  EXPECT_EQ((std::vector<std::string>{outcome.progress[1].first, outcome.progress.end()[-4].first,
+                                      outcome.progress.end()[-3].first,
+                                      outcome.progress.end()[-2].first}),
+            (std::vector<std::string>{"Extracting: Sunday.lyp", "Importing: Sunday",
+                                      "Importing: Band_2", "Importing: Sunday"}));
+  EXPECT_EQ(outcome.progress.end()[-3].second, 86);
+}
+
+TEST_F(ArchiveImportTest, HostileProfileNamesStayInTheirPlaces) {
+  const std::vector<std::string> names = {
+      "..", ".", "", "CON", "Sunday.", "Sunday ", "a/b", "..\\..\\evil", "nul.txt"};
+  const std::string archive = Archive(names);
+  const auto before = host_.Tree();
+  std::vector<std::int32_t> all;
+  for (std::size_t i = 0; i < names.size(); ++i) all.push_back(static_cast<std::int32_t>(i));
+  Outcome outcome = Import(archive, all);
+  ASSERT_EQ(outcome.imported.size(), names.size());
+  const std::vector<std::string> expected = {".-",        "-",   "Profile",    "CON_",    "Sunday-",
+                                             "Sunday-_1", "a-b", "..-..-evil", "nul_.txt"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(outcome.imported[i].DataFolder, host_.DataRoot() + expected[i]) << names[i];
+  }
+  // Every new path lies in a data folder of its own or is a descriptor in the Profiles folder.
+  const std::string data = "Public Documents/Corvanta/Lyrimo/";
+  const std::string profiles = "ProgramData/Corvanta/Lyrimo.v8/Profiles/";
+  for (const std::string& path : host_.Tree()) {
+    if (before.count(path) != 0 || path == "Public Documents/Corvanta" || path + "/" == data) {
+      continue;
+    }
+    const bool inData = path.rfind(data, 0) == 0;
+    const bool descriptor = path.rfind(profiles, 0) == 0 &&
+                            path.find('/', profiles.size()) == std::string::npos &&
+                            path.size() > 4 && path.substr(path.size() - 4) == ".lyp";
+    EXPECT_TRUE(inData || descriptor) << path;
+    if (inData) {
+      const std::string folder =
+          path.substr(data.size(), path.find('/', data.size()) - data.size());
+      EXPECT_NE(std::find(expected.begin(), expected.end(), folder), expected.end()) << path;
+    }
+  }
+  // Names whose members are contained arrive whole; those made of ".." parts have nothing.
+  ExpectRoundTrip(archive, {outcome.imported[3], outcome.imported[4], outcome.imported[6],
+                            outcome.imported[8]});
+  EXPECT_NE(outcome.warning.find("descriptor file for the profile \"..\""), std::string::npos);
+  ExpectNoTempLeft();
+}
+
+TEST_F(ArchiveImportTest, HostileMembersAreSkippedOrContained) {
+  const std::string token = "evil" + std::to_string(std::hash<std::string>{}(files_.Path()));
+  Members members = ProfileMembers("P", {{"main.db", "db"}});
+  members.emplace_back("../" + token + "1", "x");
+  members.emplace_back("/" + token + "2", "x");
+  members.emplace_back("C:/" + token + "3", "x");
+  members.emplace_back("profiles/P/P Data/../../../../" + token + "4", "x");
+  members.emplace_back("profiles/P/P Data/sub\\..\\..\\" + token + "5", "x");
+  members.emplace_back("profiles/P/P Data/Resources/link.lnk", "L\0\0\0 a shortcut");
+  members.emplace_back("profiles/P/P Data/Resources/CON.jpg", "not a device");
+  members.emplace_back("manifest.json", ManifestFor({"P"}));
+  const std::string archive = Archive(members);
+  Outcome outcome = Import(archive, {0});
+  ASSERT_EQ(outcome.imported.size(), 1u);
+  const std::string data = outcome.imported[0].DataFolder + kSlash;
+  EXPECT_EQ(platform::ReadWholeFile(data + "sub-..-..-" + token + "5"), "x");
+  EXPECT_EQ(platform::ReadWholeFile(data + test::Native("Resources/CON_.jpg")), "not a device");
+  EXPECT_FALSE(platform::PathExistsQuiet(data + test::Native("Resources/link.lnk")));
+  for (const std::string& path : host_.Tree()) {
+    EXPECT_TRUE(path.find(token + "1") == std::string::npos &&
+                path.find(token + "4") == std::string::npos)
+        << path;
+  }
+  for (const std::string& where : {platform::TempFolder(), files_.Path(), host_.Root().Path()}) {
+    for (int i = 1; i <= 4; ++i) {
+      EXPECT_FALSE(platform::PathExistsQuiet(where + token + std::to_string(i))) << where << i;
+    }
+  }
+  ExpectNoTempLeft();
+}
+
+// The central header of the archive's first member.
+std::size_t FirstCentralHeader(const std::string& bytes) {
+  return test::Le32(bytes, test::FindEndRecord(bytes) + 16);
+}
+
+TEST_F(ArchiveImportTest, DamagedMembersFailTheImportNamingTheMember) {
+  const std::string good = test::BuildRawZip(
+      {{.name = "profiles/P/P Data/big.bin", .data = std::string(100000, 'z'), .deflate = true},
+       {.name = "manifest.json", .data = ManifestFor({"P"})}});
+  std::string badCrc = good;
+  test::PutLe32(badCrc, FirstCentralHeader(good) + 16, test::Crc32Of("other"));
+  std::string shortSize = good;
+  test::PutLe32(shortSize, FirstCentralHeader(good) + 24, 99999);
+  std::string longSize = good;
+  test::PutLe32(longSize, FirstCentralHeader(good) + 24, 100001);
+  const auto before = host_.Tree();
+  for (const std::string* bytes : {&badCrc, &shortSize, &longSize}) {
+    const std::string path = files_ / "damaged.lyprofile";
+    platform::WriteWholeFile(path, *bytes);
+    try {
+      Import(path, {0});
+      ADD_FAILURE() << "a damaged member was imported";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find("profiles/P/P Data/big.bin"), std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(host_.Tree(), before);
+    ExpectNoTempLeft();
+  }
+  platform::WriteWholeFile(files_ / "good.lyprofile", good);
+  EXPECT_EQ(Import(files_ / "good.lyprofile", {0}).imported.size(), 1u);
+}
+
+TEST_F(ArchiveImportTest, TheManifestIsTheMemberTheArchiveShows) {
+  Members members = ProfileMembers("A", {{"a.db", "a"}});
+  for (auto& m : ProfileMembers("B", {{"b.db", "b"}})) members.push_back(m);
+  members.emplace_back("Manifest.JSON", ManifestFor({"A"}));
+  members.emplace_back("manifest.json", ManifestFor({"B"}));
+  const std::string archive = Archive(members);
+  EXPECT_EQ(TlxProfileArchiver::ReadArchiveManifest(archive)->Profiles.at(0).ProfileName, "A");
+  Outcome outcome = Import(archive, {0});
+  ASSERT_EQ(outcome.imported.size(), 1u);
+  EXPECT_EQ(outcome.imported[0].ProfileName, "A");
+
+  const std::string noManifest = "Archive does not contain a valid manifest file.";
+  for (const Members& bad :
+       {ProfileMembers("A", {{"a.db", "a"}}),
+        Members{{"profiles/A/A.lyp", "x"}, {"manifest.json", ""}},
+        Members{{"manifest.json", "{\"profiles\": [" + std::string(17 << 20, ' ') + "]}"}}}) {
+    const auto before = host_.Tree();
+    try {
+      Import(Archive(bad), {0});
+      ADD_FAILURE() << "imported without a valid manifest";
+    } catch (const Error& e) {
+      const std::string message = e.what();
+      EXPECT_TRUE(message == noManifest || message.find("16 MB") != std::string::npos) << message;
+    }
+    EXPECT_EQ(host_.Tree(), before);
+  }
+  ExpectNoTempLeft();
+}
+
+TEST_F(ArchiveImportTest, CancellationLeavesWhatWasDoneAndCleansUp) {
+  const std::string archive = Archive(std::vector<std::string>{"A", "B"});
+  const auto before = host_.Tree();
+  std::atomic<bool> cancel{false};
+  Outcome unpacking = Import(archive, {0, 1}, &cancel, "Extracting: ");
+  EXPECT_TRUE(unpacking.imported.empty());
+  EXPECT_EQ(host_.Tree(), before);
+  EXPECT_EQ(unpacking.progress.back().first.rfind("Extracting: ", 0), 0u);
+  ExpectNoTempLeft();
+
+  cancel = false;
+  Outcome second = Import(archive, {0, 1}, &cancel, "Importing: B");
+  ASSERT_EQ(second.imported.size(), 1u);
+  EXPECT_TRUE(platform::FileExists(host_.ProfilesRoot() + "A.lyp"));
+  // The profile being handled keeps its folder, but without a descriptor the host never sees it.
+  EXPECT_TRUE(platform::DirectoryExists(host_.DataRoot() + "B"));
+  EXPECT_FALSE(platform::PathExistsQuiet(host_.ProfilesRoot() + "B.lyp"));
+  EXPECT_EQ(second.progress.back().first, "Importing: B");
+  ExpectNoTempLeft();
+}
+
+TEST_F(ArchiveImportTest, EdgesOfTheSelectionAndTheArchive) {
+  // A zero-byte file is data like any other; an index outside the list is passed over.
+  Members members = ProfileMembers("A", {{"empty.flag", ""}, {"main.db", "db"}});
+  for (auto& m : ProfileMembers("NoDescriptor", {{"main.db", "db"}}, false)) members.push_back(m);
+  members.emplace_back("manifest.json", ManifestFor({"A", "NoDescriptor", "Missing"}));
+  const std::string archive = Archive(members);
+
+  Outcome none = Import(archive, {});
+  EXPECT_TRUE(none.imported.empty());
+  EXPECT_EQ(none.progress.back(), std::make_pair(std::string("Import complete"), 100));
+
+  Outcome outcome = Import(archive, {7, -1, 0, 1, 2});
+  ASSERT_EQ(outcome.imported.size(), 3u);
+  EXPECT_EQ(platform::FileSizeOf(outcome.imported[0].DataFolder + kSlash + "empty.flag"), 0);
+  EXPECT_EQ(outcome.imported[1].DescriptorPath, "");
+  EXPECT_FALSE(platform::PathExistsQuiet(host_.ProfilesRoot() + "NoDescriptor.lyp"));
+  EXPECT_EQ(platform::ReadWholeFile(outcome.imported[1].DataFolder + kSlash + "main.db"), "db");
+  // A profile the archive has no files of still gets its (empty) data folder and descriptor... if
+  // it had one: here neither.
+  EXPECT_TRUE(platform::DirectoryExists(outcome.imported[2].DataFolder));
+  EXPECT_NE(outcome.warning.find("\"NoDescriptor\""), std::string::npos) << outcome.warning;
+  EXPECT_NE(outcome.warning.find("\"Missing\""), std::string::npos) << outcome.warning;
+
+  EXPECT_THROW(TlxProfileArchiver::ExtractArchive(archive, {0}, 9, nullptr, std::atomic<bool>{},
+                                                  none.warning),
+               Error);
+  ExpectNoTempLeft();
+}
+
+TEST_F(ArchiveImportTest, WithoutSQLiteTheRenamesBringTheWarning) {
+  Members members = ProfileMembers("A", {{"Resources/Images/a:b.jpg", "jpg"}});
+  members.emplace_back("manifest.json", ManifestFor({"A"}));
+  const std::string archive = Archive(members);
+  TProfileSQLite::Unload();
+  test::MakeFolder(files_ / "nowhere");
+  TProfileSQLite::SetSearch({{files_ / "nowhere"}, ""});
+  Outcome outcome = Import(archive, {0});
+  TProfileSQLite::ResetSearch();
+  TProfileSQLite::Unload();
+  EXPECT_EQ(outcome.warning,
+            "Some media filenames were changed for Windows compatibility, but the media database "
+            "could not be updated. Some media files may need to be re-linked manually in Lyrimo.");
+  EXPECT_EQ(platform::ReadWholeFile(outcome.imported.at(0).DataFolder + kSlash +
+                                    test::Native("Resources/Images/a-b.jpg")),
+            "jpg");
+}
+
+TEST_F(ArchiveImportTest, ATemporaryFolderOfTheSameNameIsLeftAlone) {
+  const std::string archive = Archive(std::vector<std::string>{"A"});
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::string stamp = LocalTimeStamp();
+    const std::string other = platform::TempFolder() + "LYProfileImport_" + stamp;
+    const bool existed = platform::PathExistsQuiet(other);
+    if (!existed) test::WriteFile(other + kSlash + "another import.txt", "in use");
+    tempBefore_ = test::ImportTempFolders();
+    Import(archive, {0});
+    const bool sameSecond = LocalTimeStamp() == stamp;
+    if (!existed) {
+      EXPECT_EQ(platform::ReadWholeFile(other + kSlash + "another import.txt"), "in use");
+      platform::RemoveFolderTree(other);
+    }
+    tempBefore_ = test::ImportTempFolders();
+    if (sameSecond) return;
+  }
+}
+
+}  // namespace
+}  // namespace lx

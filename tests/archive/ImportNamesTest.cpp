@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "archive/DescriptorRewrite.h"
+#include "archive/ExtractPlan.h"
+#include "archive/ImportChecks.h"
+#include "archive/ImportNames.h"
+#include "archive/ImportTempFolder.h"
+#include "platform/File.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "profiles/ByteSize.h"
+#include "profiles/MemIniFile.h"
+
+namespace lx {
+namespace {
+
+using test::MakeFolder;
+using test::TempFolder;
+using test::WriteFile;
+
+TEST(ImportFolderNameTest, HostileNamesBecomeOnePlainFolderName) {
+  const std::map<std::string, std::string> cases = {
+      {"Sunday", "Sunday"},
+      {"Gottesdienst Ä", "Gottesdienst Ä"},
+      {"a:b?", "a-b-"},
+      {"..", ".-"},
+      {".", "-"},
+      {"", "Profile"},
+      {"CON", "CON_"},
+      {"nul.txt", "nul_.txt"},
+      {"com1", "com1_"},
+      {"Sunday.", "Sunday-"},
+      {"Sunday ", "Sunday-"},
+      {"../../evil", "..-..-evil"},
+      {"..\\..\\evil", "..-..-evil"},
+      {"C:\\Windows", "C--Windows"},
+  };
+  for (const auto& [name, expected] : cases) {
+    EXPECT_EQ(ImportFolderName(name), expected) << name;
+  }
+}
+
+class UniqueFolderNameTest : public ::testing::Test {
+ protected:
+  std::string Unique(const std::string& name) {
+    return UniqueFolderName(temp_ / ("docs/" + name), temp_ / "Profiles/");
+  }
+  void TakeFolder(const std::string& name) { MakeFolder(temp_ / ("docs/" + name)); }
+  void TakeDescriptor(const std::string& name) {
+    WriteFile(temp_ / ("Profiles/" + name + ".lyp"), "[Profile]\r\n");
+  }
+  std::string Docs(const std::string& name) { return temp_ / ("docs/" + name); }
+  TempFolder temp_;
+};
+
+TEST_F(UniqueFolderNameTest, NumbersByThePattern) {
+  EXPECT_EQ(Unique("Sunday"), Docs("Sunday"));
+  TakeFolder("Sunday");
+  EXPECT_EQ(Unique("Sunday"), Docs("Sunday_1"));
+  TakeFolder("Sunday_1");
+  EXPECT_EQ(Unique("Sunday"), Docs("Sunday_2"));
+  TakeFolder("Band_2");
+  EXPECT_EQ(Unique("Band_2"), Docs("Band_3"));
+  TakeFolder("Choir_007");
+  EXPECT_EQ(Unique("Choir_007"), Docs("Choir_8"));
+}
+
+TEST_F(UniqueFolderNameTest, ADescriptorOfThatNameTakesTheNameToo) {
+  TakeDescriptor("Sunday");
+  EXPECT_EQ(Unique("Sunday"), Docs("Sunday_1"));
+  TakeDescriptor("Sunday_1");
+  TakeFolder("Sunday_2");
+  EXPECT_EQ(Unique("Sunday"), Docs("Sunday_3"));
+}
+
+TEST_F(UniqueFolderNameTest, NumbersBeyond32BitsCountAsUnnumbered) {
+  TakeFolder("Band_99999999999");
+  EXPECT_EQ(Unique("Band_99999999999"), Docs("Band_99999999999_1"));
+  TakeFolder("Band_2147483647");
+  EXPECT_EQ(Unique("Band_2147483647"), Docs("Band_2147483647_1"));
+  TakeFolder("Choir_2147483646");
+  EXPECT_EQ(Unique("Choir_2147483646"), Docs("Choir_2147483647"));
+}
+
+TEST_F(UniqueFolderNameTest, CreateUniqueFolderNeverReusesAFolder) {
+  const std::string first = CreateUniqueFolder(Docs("Sunday"), temp_ / "Profiles/");
+  const std::string second = CreateUniqueFolder(Docs("Sunday"), temp_ / "Profiles/");
+  EXPECT_EQ(first, Docs("Sunday"));
+  EXPECT_EQ(second, Docs("Sunday_1"));
+  EXPECT_TRUE(platform::DirectoryExists(second));
+}
+
+TEST(ImportTempFolderTest, TakenNamesGetANumber) {
+  TempFolder temp;
+  const std::string first = CreateExclusiveFolder(temp.Path(), "LYProfileImport_1");
+  const std::string second = CreateExclusiveFolder(temp.Path(), "LYProfileImport_1");
+  WriteFile(temp / "LYProfileImport_1_2", "a file holds this name");
+  const std::string third = CreateExclusiveFolder(temp.Path(), "LYProfileImport_1");
+  EXPECT_EQ(first, temp / "LYProfileImport_1/");
+  EXPECT_EQ(second, temp / "LYProfileImport_1_1/");
+  EXPECT_EQ(third, temp / "LYProfileImport_1_3/");
+}
+
+// Plans for members given by name; each plan as "relative" or "-" when skipped.
+std::vector<std::string> Plan(const std::vector<std::string>& names, TlxRenameMap& renames) {
+  std::vector<TlxZipEntry> entries;
+  for (const std::string& name : names) {
+    TlxZipEntry entry;
+    entry.name = name;
+    entries.push_back(entry);
+  }
+  std::vector<std::string> result;
+  for (const TlxMemberPlan& plan : PlanExtraction(entries, renames)) {
+    result.push_back(plan.action == TlxMemberPlan::Action::Skip ? "-" : plan.relative);
+  }
+  return result;
+}
+
+TEST(ExtractPlanTest, MembersOutsideTheFolderAndShortcutsAreSkipped) {
+  TlxRenameMap renames;
+  EXPECT_EQ(Plan({"../evil.txt", "/etc/evil", "a/../../evil", "p/../x", "..", "p/link.lnk",
+                  "p/LINK.LNK", "\\evil", "C:/Windows/evil", "a\\..\\..\\evil", "p/./q//r.txt",
+                  "p/CON", "p/aux.txt", "p/name.", "p/name ", "d/"},
+                 renames),
+            (std::vector<std::string>{"-", "-", "-", "-", "-", "-", "-", "-evil", "C-/Windows/evil",
+                                      "a-..-..-evil", "p/q/r.txt", "p/CON_", "p/aux_.txt",
+                                      "p/name-", "p/name-_1", "d"}));
+  EXPECT_EQ(renames.at("C:/Windows/evil"), "C-/Windows/evil");
+  EXPECT_EQ(renames.at("p/CON"), "p/CON_");
+  EXPECT_EQ(renames.count("p/./q//r.txt"), 0u);
+}
+
+TEST(ExtractPlanTest, MembersLandingOnOneFileGetNumberedNames) {
+  for (const auto& names : std::vector<std::vector<std::string>>{{"p/a:b.jpg", "p/a-b.jpg"},
+                                                                 {"p/a-b.jpg", "p/a:b.jpg"}}) {
+    TlxRenameMap renames;
+    std::vector<std::string> plans = Plan(names, renames);
+    std::map<std::string, std::string> byName{{names[0], plans[0]}, {names[1], plans[1]}};
+    EXPECT_EQ(byName["p/a-b.jpg"], "p/a-b.jpg");
+    EXPECT_EQ(byName["p/a:b.jpg"], "p/a-b_1.jpg");
+    EXPECT_EQ(renames, (TlxRenameMap{{"p/a:b.jpg", "p/a-b_1.jpg"}}));
+  }
+  TlxRenameMap renames;
+  EXPECT_EQ(
+      Plan({"p/Photo.JPG", "p/photo.jpg", "P/PHOTO.jpg", "p/x?", "p/x*", "p/README"}, renames),
+      (std::vector<std::string>{"p/Photo.JPG", "p/photo_1.jpg", "P/PHOTO_2.jpg", "p/x-", "p/x-_1",
+                                "p/README"}));
+  EXPECT_EQ(renames.at("p/photo.jpg"), "p/photo_1.jpg");
+  // A file where another member needs a folder gives way to the folder.
+  renames.clear();
+  EXPECT_EQ(Plan({"p/Images", "p/images/a.jpg"}, renames),
+            (std::vector<std::string>{"p/Images_1", "p/images/a.jpg"}));
+}
+
+// Writes `content` as a descriptor, rewrites it and returns the bytes written.
+std::string Rewrite(const std::string& content, const std::string& dataFolder = "D:\\New Ä") {
+  TempFolder temp;
+  WriteFile(temp / "in.lyp", content);
+  RewriteAppInstDataDir(temp / "in.lyp", temp / "out.lyp", dataFolder);
+  return platform::ReadWholeFile(temp / "out.lyp");
+}
+
+std::string ReadBack(const std::string& bytes) {
+  TempFolder temp;
+  WriteFile(temp / "d.lyp", bytes);
+  return TlxMemIniFile(temp / "d.lyp").ReadString("Profile", "AppInstDataDir", "<none>");
+}
+
+TEST(DescriptorRewriteTest, ChangesTheLineTheReaderReads) {
+  const std::string slash(1, platform::kPathDelim);
+  const std::string value = "D:\\New Ä" + slash;
+  const std::map<std::string, std::string> cases = {
+      // Blanks before the key and around "=" stay; other lines stay as they were.
+      {"; c\n[Profile]\n  AppInstDataDir =  C:\\Old\\  \nName=x\n",
+       "; c\r\n[Profile]\r\n  AppInstDataDir =  " + value + "\r\nName=x\r\n"},
+      // The reader takes the key in any case, from the first section "Profile" only.
+      {"[Other]\r\nAppInstDataDir=C:\\Elsewhere\r\n[PROFILE]\r\nappinstdatadir=C:\\Old\r\n"
+       "[Profile]\r\nAppInstDataDir=C:\\Second\r\n",
+       "[Other]\r\nAppInstDataDir=C:\\Elsewhere\r\n[PROFILE]\r\nappinstdatadir=" + value +
+           "\r\n[Profile]\r\nAppInstDataDir=C:\\Second\r\n"},
+      // Without the key it is added to the section; without the section, the section is added.
+      {"[Profile]\r\nName=x\r\n[Display]\r\nAppInstDataDir=C:\\Old\r\n",
+       "[Profile]\r\nAppInstDataDir=" + value +
+           "\r\nName=x\r\n[Display]\r\nAppInstDataDir=C:\\Old\r\n"},
+      {"[Display]\rScreens=2",
+       "[Display]\r\nScreens=2\r\n[Profile]\r\nAppInstDataDir=" + value + "\r\n"},
+      {"", "[Profile]\r\nAppInstDataDir=" + value + "\r\n"},
+      // A key without "=" reads as empty; it gets the value.
+      {"[Profile]\r\n AppInstDataDir \r\n", "[Profile]\r\n AppInstDataDir=" + value + "\r\n"},
+  };
+  for (const auto& [in, expected] : cases) {
+    const std::string out = Rewrite(in);
+    EXPECT_EQ(out, expected) << in;
+    EXPECT_EQ(ReadBack(out), value) << in;
+  }
+}
+
+TEST(DescriptorRewriteTest, KeepsTheEncoding) {
+  const std::string slash(1, platform::kPathDelim);
+  // A byte-order mark stays, and so does its encoding.
+  const std::string bom = "\xEF\xBB\xBF";
+  EXPECT_EQ(Rewrite(bom + "[Profile]\r\nAppInstDataDir=C:\\Old\r\n"),
+            bom + "[Profile]\r\nAppInstDataDir=D:\\New Ä" + slash + "\r\n");
+  // Without a mark: valid UTF-8 (ASCII included) stays UTF-8, so the reader reads the new name.
+  EXPECT_EQ(ReadBack(Rewrite("[Profile]\r\nAppInstDataDir=C:\\Old\r\n")), "D:\\New Ä" + slash);
+  EXPECT_EQ(Rewrite("[Profile]\r\nName=Gottesdienst Ä\r\nAppInstDataDir=C:\\Old\r\n"),
+            "[Profile]\r\nName=Gottesdienst Ä\r\nAppInstDataDir=D:\\New Ä" + slash + "\r\n");
+  // Bytes that are no UTF-8 are the ANSI code page, and stay in it.
+  EXPECT_EQ(Rewrite("[Profile]\r\nName=Gottesdienst \xC4\r\nAppInstDataDir=C:\\Old\r\n"),
+            "[Profile]\r\nName=Gottesdienst \xC4\r\nAppInstDataDir=" +
+                platform::Utf8ToAnsi("D:\\New Ä" + slash) + "\r\n");
+  // UTF-16 little endian with its mark.
+  auto utf16 = [](const std::string& ascii) {
+    std::string bytes("\xFF\xFE", 2);
+    for (char c : ascii) {
+      bytes += c;
+      bytes += '\0';
+    }
+    return bytes;
+  };
+  const std::string expected = utf16("[Profile]\r\nAppInstDataDir=X" + slash + "\r\n");
+  EXPECT_EQ(Rewrite(utf16("[Profile]\r\nAppInstDataDir=C:\\Old"), "X"), expected);
+}
+
+TEST(ImportChecksTest, SpaceBlocksInOrder) {
+  SetSizeDecimalSeparator(".");
+  const std::int64_t gib = 1024LL * 1024 * 1024;
+  auto check = [&](std::int64_t tempFree, std::int64_t destFree) {
+    TlxVolumeQueries queries;
+    queries.FreeSpaceBytes = [&](const std::string& path) {
+      return path == "T:\\" ? tempFree : destFree;
+    };
+    return ImportSpaceProblems(2 * gib, "T:\\", "D:\\", queries);
+  };
+  const std::string tempBlock =
+      "Not enough space on the temporary drive.\r\nRequired: 2.00 GB\r\nAvailable: 1.00 GB\r\n"
+      "Location: T:\\";
+  const std::string destBlock =
+      "Not enough space on the destination drive.\r\nRequired: 2.00 GB\r\nAvailable: 1.00 GB\r\n"
+      "Location: D:\\";
+  EXPECT_EQ(check(gib, gib), tempBlock + "\r\n\r\n" + destBlock);
+  EXPECT_EQ(check(3 * gib, gib), destBlock);
+  EXPECT_EQ(check(gib, -1), tempBlock);
+  EXPECT_EQ(check(-1, -1), "");
+  EXPECT_EQ(check(2 * gib, 2 * gib), "");
+}
+
+}  // namespace
+}  // namespace lx
