@@ -8,6 +8,7 @@
 #include "archive/ProfileArchiver.h"
 #include "archive/ProgressBridge.h"
 #include "archive/TempNames.h"
+#include "archive/ZipPipeline.h"
 #include "archive/ZipWriter.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
@@ -94,7 +95,7 @@ class TempArchive {
 // The walk of one export over the profiles' data folders.
 class ExportWalk {
  public:
-  ExportWalk(TlxZipWriter& writer, bool includeResources, const std::atomic<bool>& cancel)
+  ExportWalk(TlxZipPipeline& writer, bool includeResources, const std::atomic<bool>& cancel)
       : writer_(writer), includeResources_(includeResources), cancel_(cancel) {}
 
   void AddFolderToArchive(const std::string& Folder, const std::string& EntryPrefix,
@@ -151,11 +152,13 @@ class ExportWalk {
     }
     const std::string entryName = entryPrefix + cleanName + ExtensionOf(FileNamePart(target));
     const std::int64_t size = platform::FileSizeOf(target);
-    writer_.AddFile(target, entryName, MethodFor(entryName));
+    TlxZipSourceInfo info = TlxZipWriter::SourceInfoOf(target);
+    info.attributes &= ~static_cast<std::uint32_t>(platform::kAttrSymLink);
+    writer_.AddFile(target, entryName, MethodFor(entryName), info);
     if (size > 0) dataSize += size;
   }
 
-  TlxZipWriter& writer_;
+  TlxZipPipeline& writer_;
   bool includeResources_;
   const std::atomic<bool>& cancel_;
   AncestorFolders ancestors_;
@@ -186,7 +189,9 @@ void TlxProfileArchiver::CreateArchive(const std::string& DestPath,
     bridge.RangePercent = 50;
     bridge.StatusPrefix = "Adding: ";
     bridge.TotalBytes = expected;
-    writer.SetProgress([&bridge](const std::string& source, std::int64_t position) {
+    // Files are read and deflated on other threads; reports still come on this one.
+    TlxZipPipeline pipeline(writer);
+    pipeline.SetProgress([&bridge](const std::string& source, std::int64_t position) {
       bridge.OnZipProgress(source, position);
     });
 
@@ -194,7 +199,7 @@ void TlxProfileArchiver::CreateArchive(const std::string& DestPath,
     for (const TlxProfile* profile : Profiles) profileNames.push_back(profile->ProfileName());
     const std::vector<std::string> archiveNames = UniqueArchiveNames(profileNames);
 
-    ExportWalk walk(writer, IncludeResources, Cancel);
+    ExportWalk walk(pipeline, IncludeResources, Cancel);
     for (std::size_t i = 0; i < Profiles.size() && !Cancel.load(); ++i) {
       const TlxProfile& profile = *Profiles[i];
       const std::string& name = archiveNames[i];
@@ -203,7 +208,10 @@ void TlxProfileArchiver::CreateArchive(const std::string& DestPath,
         // A renamed profile's descriptor follows its new name, where the import looks for it.
         const std::string descriptorName =
             name == profile.ProfileName() ? FileNamePart(profile.LYPPath()) : name + ".lyp";
-        writer.AddFile(profile.LYPPath(), prefix + descriptorName, TlxZipWriter::Method::Deflate);
+        TlxZipSourceInfo info = TlxZipWriter::SourceInfoOf(profile.LYPPath());
+        info.attributes &= ~static_cast<std::uint32_t>(platform::kAttrSymLink);
+        pipeline.AddFile(profile.LYPPath(), prefix + descriptorName, TlxZipWriter::Method::Deflate,
+                         info);
       }
       std::int64_t dataSize = 0;
       if (!profile.AppInstDataDir().empty() &&
@@ -218,9 +226,11 @@ void TlxProfileArchiver::CreateArchive(const std::string& DestPath,
       entry.DataSizeBytes = dataSize;
       manifest.Profiles.push_back(std::move(entry));
     }
+    // Files still queued are dropped with the pipeline: the archive goes with them.
+    if (Cancel.load()) return;
+    pipeline.Flush();
     // The manifest is added without progress reports.
-    writer.SetProgress(nullptr);
-    if (Cancel.load()) return;  // the writer closes and the temporary archive goes
+    pipeline.SetProgress(nullptr);
 
     std::string document;
     manifest.SaveToStream(document);

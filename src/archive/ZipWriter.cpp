@@ -15,8 +15,9 @@ namespace {
 
 constexpr std::size_t kReadChunk = 1024 * 1024;
 
-// The time and attributes of a file, from its folder's listing.
-TlxZipSourceInfo LookUpSourceInfo(const std::string& path) {
+}  // namespace
+
+TlxZipSourceInfo TlxZipWriter::SourceInfoOf(const std::string& path) {
   TlxZipSourceInfo info;
   info.lastWriteUtc = std::chrono::system_clock::now();
   std::string name = path;
@@ -36,6 +37,8 @@ TlxZipSourceInfo LookUpSourceInfo(const std::string& path) {
   }
   return info;
 }
+
+namespace {
 
 std::uint32_t Field32(std::uint64_t value) {
   return value > kLargest32 ? kMax32 : static_cast<std::uint32_t>(value);
@@ -67,7 +70,7 @@ void TlxZipWriter::CheckCanAdd(const std::string& entryName) const {
 void TlxZipWriter::AddFile(const std::string& sourcePath, const std::string& entryName,
                            Method method) {
   CheckCanAdd(entryName);
-  AddFile(sourcePath, entryName, method, LookUpSourceInfo(sourcePath));
+  AddFile(sourcePath, entryName, method, SourceInfoOf(sourcePath));
 }
 
 void TlxZipWriter::AddFile(const std::string& sourcePath, const std::string& entryName,
@@ -111,7 +114,31 @@ void TlxZipWriter::AddBuffer(std::string_view data, const std::string& entryName
   }
 }
 
+void TlxZipWriter::AddEncoded(const std::string& entryName, Method method,
+                              const TlxZipSourceInfo& info, std::uint64_t rawBound,
+                              const std::function<EncodedTotals(const PutEncoded&)>& produce) {
+  CheckCanAdd(entryName);
+  try {
+    Entry entry = StartEntry(entryName, method, info, rawBound);
+    const EncodedTotals totals =
+        produce([this](const void* data, std::size_t size) { output_->Append(data, size); });
+    CompleteEntry(std::move(entry), totals);
+  } catch (...) {
+    Fail();
+    throw;
+  }
+}
+
 TlxZipWriter::Entry TlxZipWriter::BeginEntry(const std::string& entryName, Method method,
+                                             const TlxZipSourceInfo& info, std::uint64_t rawBound) {
+  Entry e = StartEntry(entryName, method, info, rawBound);
+  encoder_->Begin(e.method, [this](const unsigned char* data, std::size_t size) {
+    output_->Append(data, size);
+  });
+  return e;
+}
+
+TlxZipWriter::Entry TlxZipWriter::StartEntry(const std::string& entryName, Method method,
                                              const TlxZipSourceInfo& info, std::uint64_t rawBound) {
   Entry e;
   e.name = entryName;
@@ -126,17 +153,18 @@ TlxZipWriter::Entry TlxZipWriter::BeginEntry(const std::string& entryName, Metho
   e.localZip64 = rawBound > kLargest32 || packedBound > kLargest32;
   const std::string header = LocalHeader(e);
   output_->Append(header.data(), header.size());
-  encoder_->Begin(e.method, [this](const unsigned char* data, std::size_t size) {
-    output_->Append(data, size);
-  });
   return e;
 }
 
 void TlxZipWriter::FinishEntry(Entry entry) {
   encoder_->Finish();
-  entry.crc = encoder_->Crc();
-  entry.rawSize = encoder_->RawSize();
-  entry.packedSize = encoder_->PackedSize();
+  CompleteEntry(std::move(entry), {encoder_->Crc(), encoder_->RawSize(), encoder_->PackedSize()});
+}
+
+void TlxZipWriter::CompleteEntry(Entry entry, const EncodedTotals& totals) {
+  entry.crc = totals.crc;
+  entry.rawSize = totals.rawSize;
+  entry.packedSize = totals.packedSize;
   if (!entry.localZip64 && (entry.rawSize > kLargest32 || entry.packedSize > kLargest32)) {
     // The source grew past what its size promised while it was read.
     throw Error(kErrWrite);

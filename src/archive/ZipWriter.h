@@ -61,6 +61,23 @@ class TlxZipWriter {
   void AddBuffer(std::string_view data, const std::string& entryName, Method method,
                  const TlxZipSourceInfo& info);
 
+  // What an encoder working elsewhere (another thread) made of a member's bytes.
+  struct EncodedTotals {
+    std::uint32_t crc = 0;
+    std::uint64_t rawSize = 0;
+    std::uint64_t packedSize = 0;
+  };
+  using PutEncoded = std::function<void(const void* data, std::size_t size)>;
+  // Adds a member whose encoded bytes `produce` hands over through its argument, in order,
+  // returning the CRC-32 and sizes of what was encoded. `rawBound` is the most bytes the member
+  // can hold (the source's size when it was opened).
+  void AddEncoded(const std::string& entryName, Method method, const TlxZipSourceInfo& info,
+                  std::uint64_t rawBound,
+                  const std::function<EncodedTotals(const PutEncoded&)>& produce);
+
+  // The last-write time and attributes of the file at `path`, from its folder's listing.
+  static TlxZipSourceInfo SourceInfoOf(const std::string& path);
+
   // Writes the central directory and the end records, then closes the file.
   void Close();
   bool IsOpen() const { return output_ != nullptr; }
@@ -83,7 +100,11 @@ class TlxZipWriter {
   // Writes the local header; `rawBound` is the most bytes the member can hold.
   Entry BeginEntry(const std::string& entryName, Method method, const TlxZipSourceInfo& info,
                    std::uint64_t rawBound);
+  // Writes the local header only.
+  Entry StartEntry(const std::string& entryName, Method method, const TlxZipSourceInfo& info,
+                   std::uint64_t rawBound);
   void FinishEntry(Entry entry);
+  void CompleteEntry(Entry entry, const EncodedTotals& totals);
   static bool CentralNeedsZip64(const Entry& e);
   static std::uint16_t VersionOf(const Entry& e);
   std::string LocalHeader(const Entry& e) const;
