@@ -14,7 +14,9 @@ int main(int argc, char** argv) {
   auto mutex = lx::TlxMutex::Create(name);
   if (!mutex) return 3;
   if (mode == "lock" && !mutex->Lock(0)) return 4;
-  lx::platform::WriteWholeFile(ready, mutex->AlreadyExisted() ? "existed" : "new");
+  // Written under another name and renamed, so the test never reads a half-written report.
+  lx::platform::WriteWholeFile(ready + ".part", mutex->AlreadyExisted() ? "existed" : "new");
+  lx::platform::RenameFile(ready + ".part", ready, true);
   for (int i = 0; i < 6000 && !lx::platform::FileExists(stop); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
