@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ExportCommand.h"
+#include "ImportCommand.h"
 #include "InspectCommand.h"
 #include "ListCommand.h"
 #include "Verb.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr lx::cli::AddVerb kVerbs[] = {
     lx::cli::AddListCommand,
     lx::cli::AddExportCommand,
+    lx::cli::AddImportCommand,
     lx::cli::AddInspectCommand,
     lx::cli::AddVerifyCommand,
 };

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Verb.h"
+
+namespace lx::cli {
+
+// `lyprofile import ARCHIVE [--target 7|8] [--all | --index N... | NAME...]`: installs profiles
+// of an archive into an installed Lyrimo 7 or 8 (the highest by default), after the same checks
+// the window makes, and prints where each one went. Ctrl-C cancels (status 130).
+VerbAction AddImportCommand(CLI::App& app);
+
+}  // namespace lx::cli

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../archive/ExportTestSupport.h"
+#include "TempFolder.h"
+#include "archive/ProfileManifest.h"
+#include "archive/ZipWriter.h"
+#include "platform/FileSystem.h"
+
+extern char** environ;
+
+namespace lx {
+namespace {
+
+// Ctrl-C while the archive is unpacked: the tool ends with status 130, its temporary folder is
+// gone and no profile was installed.
+TEST(PosixImportInterrupt, CtrlCCancelsAndCleansUp) {
+  test::TempFolder root;
+  const std::string temp = root / "temp/";
+  test::MakeFolder(temp);
+  test::TempDirOverride overrideTemp(temp);
+  test::MakeFolder(root / "ProgramData/Corvanta/Lyrimo.v8");
+  const std::string archive = root / "big.lyprofile";
+  {
+    // Most of a gigabyte to unpack from a small file: long enough to be interrupted.
+    const std::string zeros(64 << 20, '\0');
+    TlxZipWriter writer(archive);
+    for (int i = 0; i < 12; ++i) {
+      writer.AddBuffer(zeros, "profiles/Big/Big Data/part" + std::to_string(i) + ".bin",
+                       TlxZipWriter::Method::Deflate);
+    }
+    TlxProfileManifest manifest;
+    manifest.Profiles.push_back({"Big", 3, true, 1});
+    std::string document;
+    manifest.SaveToStream(document);
+    writer.AddBuffer(document, "manifest.json", TlxZipWriter::Method::Deflate);
+    writer.Close();
+  }
+
+  std::vector<std::string> args = {LX_LYPROFILE_EXE,
+                                   "--programdata",
+                                   root / "ProgramData",
+                                   "--public-documents",
+                                   root / "Docs",
+                                   "import",
+                                   archive,
+                                   "--all"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+  // Once the temporary folder holds its first member, the unpacking is under way.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool started = false;
+  while (!started && std::chrono::steady_clock::now() < deadline) {
+    for (const std::string& name : test::FolderNames(temp)) {
+      started = started || platform::DirectoryExists(temp + name + "/profiles");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(started);
+  ASSERT_EQ(::kill(pid, SIGINT), 0);
+
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_TRUE(test::FolderNames(temp).empty());
+  EXPECT_FALSE(platform::PathExistsQuiet(root / "Docs/Corvanta"));
+  EXPECT_TRUE(test::FolderNames(root / "ProgramData/Corvanta/Lyrimo.v8").empty());
+}
+
+}  // namespace
+}  // namespace lx
