@@ -259,6 +259,26 @@ TEST(ArchiveExport, FolderWalkRules) {
   }
 }
 
+// A data folder written with "/" separators and "." and ".." parts (as descriptors sometimes
+// hold it) is exported with its files: the path is made canonical before it is listed.
+TEST(ArchiveExport, DataFolderWithSlashesAndDotParts) {
+  ExportSandbox box;
+  HandProfile hand(box.root, "Dots");
+  test::WriteFile(hand / "main.db", "dots");
+  test::MakeFolder(hand / "sub");
+  std::string odd = hand.data + "/./sub/../";
+  for (char& c : odd) {
+    if (c == '\\') c = '/';
+  }
+  TlxProfile profile(3, "Dots", hand.profile->LYPPath(), odd);
+  std::atomic<bool> cancel{false};
+  const std::string dest = box.out + "dots.lyprofile";
+  TlxProfileArchiver::CreateArchive(dest, {&profile}, true, nullptr, cancel);
+  ArchiveContent archive = ReadArchive(dest);
+  EXPECT_EQ(archive.data["profiles/Dots/Dots Data/main.db"], "dots");
+  EXPECT_EQ(TlxProfileArchiver::ReadArchiveManifest(dest)->Profiles.at(0).DataSizeBytes, 4);
+}
+
 TEST(ArchiveExport, ProfileNamedLikeAMediaFolderStoresItsData) {
   ExportSandbox box;
   HandProfile hand(box.root, "Audio");
