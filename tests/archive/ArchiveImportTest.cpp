@@ -454,5 +454,40 @@ TEST_F(ArchiveImportTest, ATemporaryFolderOfTheSameNameIsLeftAlone) {
   }
 }
 
+#ifdef _WIN32
+// Without folder overrides the import goes where Windows keeps them: the descriptor below the
+// shared application data folder, the data folder in the public documents folder.
+TEST(ArchiveImportWindows, InstallsIntoTheSystemsFolders) {
+  TempFolder files;
+  const std::string appData = platform::CommonAppDataFolder();
+  const std::string documents = platform::CommonDocumentsFolder();
+  ASSERT_FALSE(appData.empty());
+  ASSERT_FALSE(documents.empty());
+  // A name no other run uses: the temporary folder's own.
+  std::string name = files.Path().substr(0, files.Path().size() - 1);
+  name = "Wine import " + name.substr(name.rfind('\\') + 1);
+  const std::string archive = files / "w.lyprofile";
+  Members members = ProfileMembers(name, {{"main.db", "db"}, {"Resources/Images/a:b.jpg", "jpg"}});
+  members.emplace_back("manifest.json", ManifestFor({name}));
+  test::WriteArchive(archive, members);
+
+  std::string warning;
+  std::vector<TlxImportedProfile> imported;
+  TlxProfileArchiver::ExtractArchive(archive, {0}, 3, nullptr, std::atomic<bool>{}, warning,
+                                     &imported);
+  ASSERT_EQ(imported.size(), 1u);
+  const TlxImportedProfile profile = imported[0];
+  EXPECT_EQ(profile.DataFolder,
+            TlxProfilesMgr::TrailingSlash(documents) + "Corvanta\\Lyrimo\\" + name);
+  EXPECT_EQ(profile.DescriptorPath, TlxProfilesMgr::TrailingSlash(appData) +
+                                        "Corvanta\\Lyrimo.v8\\Profiles\\" + name + ".lyp");
+  EXPECT_EQ(platform::ReadWholeFile(profile.DataFolder + "\\Resources\\Images\\a-b.jpg"), "jpg");
+  EXPECT_EQ(TlxMemIniFile(profile.DescriptorPath).ReadString("Profile", "AppInstDataDir", ""),
+            profile.DataFolder + "\\");
+  platform::RemoveFolderTree(profile.DataFolder);
+  platform::RemoveFile(profile.DescriptorPath);
+}
+#endif
+
 }  // namespace
 }  // namespace lx
