@@ -1,6 +1,7 @@
 // lyprofile import into a host of the test's own, from an archive of the sample host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -72,6 +73,12 @@ struct Target {
   test::TempDirOverride overrideTemp{(test::MakeFolder(temp), temp)};
 };
 
+// Output without the carriage returns a Windows console adds.
+std::string Plain(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
+}
+
 // The sample host's six profiles in one archive, written once.
 const std::string& SampleArchive() {
   static test::TempFolder folder;
@@ -91,7 +98,7 @@ TEST(ImportCommand, ImportsIntoTheHighestVersionAndPrintsWhereTo) {
   Target target;
   auto result = target.Run({SampleArchive(), "--all"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(Plain(result.err), "");
   const std::vector<std::string> lines = Lines(result.out);
   ASSERT_EQ(lines.size(), 1u + 6 * 3) << result.out;
   EXPECT_EQ(lines[0], "Profiles imported successfully.");
@@ -121,22 +128,22 @@ TEST(ImportCommand, TheWindowsChecksWithTheirTexts) {
   Target target;
   auto missing = target.Run({target.root / "gone.lyprofile", "--all"});
   EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_EQ(missing.err, "Please select a valid .lyprofile file.\n");
+  EXPECT_EQ(Plain(missing.err), "Please select a valid .lyprofile file.\n");
 
   Target bare(std::vector<std::string>{});
   auto none = bare.Run({SampleArchive(), "--all"});
   EXPECT_EQ(none.exitCode, 1);
-  EXPECT_EQ(none.err, "No Lyrimo installation found.\n");
+  EXPECT_EQ(Plain(none.err), "No Lyrimo installation found.\n");
   Target old({"Lyrimo", "Lyrimo.v8"});
   auto notInstalled = old.Run({SampleArchive(), "--target", "7", "--all"});
   EXPECT_EQ(notInstalled.exitCode, 1);
-  EXPECT_EQ(notInstalled.err, "Lyrimo 7 is not installed.\n");
+  EXPECT_EQ(Plain(notInstalled.err), "Lyrimo 7 is not installed.\n");
 
   const std::string text = target.root / "text.lyprofile";
   test::WriteFile(text, "no archive, only some words of text, long enough to search");
   auto notZip = target.Run({text, "--all"});
   EXPECT_EQ(notZip.exitCode, 1);
-  EXPECT_EQ(notZip.err, "Could not read archive: Error reading zip file\n");
+  EXPECT_EQ(Plain(notZip.err), "Could not read archive: Error reading zip file\n");
 
   auto unknown = target.Run({SampleArchive(), "Nobody"});
   EXPECT_EQ(unknown.exitCode, 1);
@@ -155,7 +162,7 @@ TEST(ImportCommand, RefusesWhileTheHostRuns) {
   ASSERT_TRUE(host);
   auto result = target.Run({archive, "--all"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err,
+  EXPECT_EQ(Plain(result.err),
             "Lyrimo is currently running.\n\nPlease close Lyrimo before importing profiles.\n");
   EXPECT_FALSE(platform::PathExistsQuiet(target.root / "Docs/Corvanta"));
 }
