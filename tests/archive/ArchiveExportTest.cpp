@@ -297,7 +297,7 @@ TEST(ArchiveExport, ProfilesWithTheSameNameGetNumberedNames) {
   ExportSandbox box;
   HandProfile first(box.root, "Main", 2);
   HandProfile second(box.root, "main", 3);
-  HandProfile third(box.root, "Main", 3);
+  HandProfile third(box.root, "Main", 1);  // version 1: its own folders, whatever the case rules
   test::WriteFile(first / "a.db", "first");
   test::WriteFile(second / "a.db", "second");
   test::WriteFile(third / "a.db", "third");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -58,6 +59,12 @@ struct Sandbox {
   std::string temp = root / "temp/";
   test::TempDirOverride overrideTemp{(test::MakeFolder(temp), temp)};
 };
+
+// Standard error as written, without the "\r" a Windows console stream adds before "\n".
+std::string Plain(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
+}
 
 rapidjson::Document InspectJson(const std::string& archive) {
   auto result = RunTool({"inspect", archive, "--json"});
@@ -127,7 +134,7 @@ TEST(ArchiveCommands, ExportRefusesWhileTheHostRuns) {
   const std::string archive = box.root / "no.lyprofile";
   auto result = RunTool(With({"export", "--out", archive, "--all"}));
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err,
+  EXPECT_EQ(Plain(result.err),
             "Lyrimo is currently running.\n\nPlease close Lyrimo before exporting profiles.\n");
   EXPECT_FALSE(platform::PathExistsQuiet(archive));
 }
@@ -158,7 +165,7 @@ TEST(ArchiveCommands, InspectOfWhatIsNoProfileArchive) {
   test::WriteFile(text, "no archive, only some words of text, long enough to search");
   auto notZip = RunTool({"inspect", text});
   EXPECT_EQ(notZip.exitCode, 1);
-  EXPECT_EQ(notZip.err, "lyprofile: Could not read archive: Error reading zip file\n");
+  EXPECT_EQ(Plain(notZip.err), "lyprofile: Could not read archive: Error reading zip file\n");
 
   const std::string empty = temp / "empty.lyprofile";
   {
@@ -168,7 +175,7 @@ TEST(ArchiveCommands, InspectOfWhatIsNoProfileArchive) {
   }
   auto none = RunTool({"inspect", empty});
   EXPECT_EQ(none.exitCode, 1);
-  EXPECT_EQ(none.err,
+  EXPECT_EQ(Plain(none.err),
             "No profiles found in the selected archive. The file may be corrupt or unreadable.\n");
 }
 
