@@ -13,6 +13,7 @@
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/Utf8.h"
 #include "profiles/AncestorFolders.h"
 #include "profiles/ProfilesMgr.h"
 #include "profiles/Shortcut.h"
@@ -20,25 +21,6 @@
 namespace lx {
 
 namespace {
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // The part from the last "." on; "" when there is none.
 std::string ExtensionOf(const std::string& name) {
@@ -57,14 +39,14 @@ std::string CleanShortcutName(const std::string& fileName) {
   std::string name = WithoutExtension(WithoutExtension(fileName));
   const std::string marker = " - shortcut";
   for (;;) {
-    const auto at = LowerAscii(name).find(marker);
+    const auto at = platform::LowerAscii(name).find(marker);
     if (at == std::string::npos) return name;
     name.erase(at, marker.size());
   }
 }
 
 bool IsMediaEntry(const std::string& EntryName) {
-  const std::string name = LowerAscii(EntryName);
+  const std::string name = platform::LowerAscii(EntryName);
   return name.find("/videos/") != std::string::npos || name.find("/images/") != std::string::npos ||
          name.find("/audio/") != std::string::npos;
 }
@@ -123,11 +105,11 @@ class ExportWalk {
                 const std::string& entryPrefix, std::int64_t& dataSize) {
     if ((entry.attr & platform::kAttrDirectory) != 0) {
       if (entry.name == "." || entry.name == "..") return;
-      if (!includeResources_ && EqualsIgnoringAsciiCase(entry.name, "Resources")) return;
+      if (!includeResources_ && platform::EqualsIgnoringAsciiCase(entry.name, "Resources")) return;
       AddFolderToArchive(base + entry.name, entryPrefix + entry.name + "/", dataSize);
       return;
     }
-    if (!EqualsIgnoringAsciiCase(ExtensionOf(entry.name), ".lnk")) {
+    if (!platform::EqualsIgnoringAsciiCase(ExtensionOf(entry.name), ".lnk")) {
       const std::string entryName = entryPrefix + entry.name;
       TlxZipSourceInfo info;
       info.lastWriteUtc = entry.lastWriteUtc;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace lx {
@@ -11,9 +10,5 @@ namespace lx {
 // the first keeps its name, a later one gets "_1" (then "_2", ...) appended, choosing a suffix
 // that no other profile of the archive is called.
 std::vector<std::string> UniqueArchiveNames(const std::vector<std::string>& names);
-
-// `text` (UTF-8) with letters folded to upper case: ASCII, Latin-1, Latin Extended-A, Greek and
-// Cyrillic, the scripts profile names are written in; other characters stay as they are.
-std::string FoldCase(std::string_view text);
 
 }  // namespace lx

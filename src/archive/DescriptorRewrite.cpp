@@ -5,6 +5,7 @@
 
 #include "platform/File.h"
 #include "platform/Text.h"
+#include "platform/Utf8.h"
 #include "profiles/ProfilesMgr.h"
 
 namespace lx {
@@ -16,56 +17,6 @@ enum class Encoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, Ansi };
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
-
-bool IsValidUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    char32_t min = 0;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    if (lead >= 0xC2 && lead < 0xE0) {
-      length = 2, min = 0x80;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-      length = 3, min = 0x800;
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-      length = 4, min = 0x10000;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    char32_t c = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   std::string out;
@@ -84,7 +35,7 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
       }
     }
     if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;  // a lone surrogate
-    AppendUtf8(out, c);
+    platform::AppendUtf8(out, c);
   }
   return out;
 }
@@ -119,7 +70,7 @@ Encoding Detect(std::string_view bytes) {
   if (bytes.substr(0, 3) == kUtf8Bom) return Encoding::Utf8Bom;
   if (bytes.substr(0, 2) == kUtf16LeBom) return Encoding::Utf16Le;
   if (bytes.substr(0, 2) == kUtf16BeBom) return Encoding::Utf16Be;
-  return IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Ansi;
+  return platform::IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Ansi;
 }
 
 std::string Decode(std::string_view bytes, Encoding encoding) {
@@ -180,18 +131,6 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 constexpr std::string_view kSection = "Profile";
 constexpr std::string_view kKey = "AppInstDataDir";
 
@@ -208,12 +147,13 @@ KeyPlace FindKey(const std::vector<std::string>& lines) {
     if (line.empty() || line.front() == ';') continue;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
       // A later section of the same name is ignored by the reader, like any other section.
-      inside = place.section < 0 && SameName(Trim(line.substr(1, line.size() - 2)), kSection);
+      inside = place.section < 0 &&
+               platform::EqualsIgnoringAsciiCase(Trim(line.substr(1, line.size() - 2)), kSection);
       if (inside) place.section = static_cast<std::ptrdiff_t>(i);
       continue;
     }
     if (!inside) continue;
-    if (SameName(Trim(line.substr(0, line.find('='))), kKey)) {
+    if (platform::EqualsIgnoringAsciiCase(Trim(line.substr(0, line.find('='))), kKey)) {
       place.key = static_cast<std::ptrdiff_t>(i);
       return place;
     }

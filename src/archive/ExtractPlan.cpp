@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "archive/ArchiveNames.h"
+#include "platform/Utf8.h"
 
 namespace lx {
 
@@ -65,7 +65,7 @@ std::vector<TlxMemberPlan> PlanExtraction(const std::vector<TlxZipEntry>& entrie
     for (std::size_t at = 0; end != std::string::npos && at < end;) {
       std::size_t slash = relative.find('/', at);
       if (slash == std::string::npos || slash > end) slash = end;
-      taken.insert(FoldCase(relative.substr(0, slash)));
+      taken.insert(platform::FoldCase(relative.substr(0, slash)));
       at = slash + 1;
     }
   }
@@ -78,13 +78,14 @@ std::vector<TlxMemberPlan> PlanExtraction(const std::vector<TlxZipEntry>& entrie
     if (plan.action != TlxMemberPlan::Action::File || repairedNames[i] != entries[i].name) {
       continue;
     }
-    placed[i] = taken.insert(FoldCase(plan.relative)).second;
+    placed[i] = taken.insert(platform::FoldCase(plan.relative)).second;
   }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     TlxMemberPlan& plan = plans[i];
     if (plan.action != TlxMemberPlan::Action::File || placed[i]) continue;
     std::string name = plan.relative;
-    for (int n = 1; !taken.insert(FoldCase(name)).second; ++n) name = Numbered(plan.relative, n);
+    for (int n = 1; !taken.insert(platform::FoldCase(name)).second; ++n)
+      name = Numbered(plan.relative, n);
     if (name != plan.relative) {
       plan.relative = name;
       plan.displayName = name.substr(name.rfind('/') + 1);

@@ -10,6 +10,7 @@
 #include "archive/ManifestDate.h"
 #include "archive/ProfileManifest.h"
 #include "platform/Error.h"
+#include "platform/Utf8.h"
 
 namespace lx {
 
@@ -169,22 +170,13 @@ Int AsInteger(const Value& v, const char* expected) {
   return static_cast<Int>(*value);
 }
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 bool AsBoolean(const Value& v) {
   if (v.IsBool()) return v.GetBool();
   if (v.IsNumber()) return v.GetDouble() != 0;
   if (v.IsString()) {
     const std::string_view text(v.GetString(), v.GetStringLength());
-    if (EqualsIgnoringAsciiCase(text, "true")) return true;
-    if (EqualsIgnoringAsciiCase(text, "false")) return false;
+    if (platform::EqualsIgnoringAsciiCase(text, "true")) return true;
+    if (platform::EqualsIgnoringAsciiCase(text, "false")) return false;
     if (const auto number = ParseInteger(text)) return *number != 0;
   }
   NotConvertible(v, "boolean");

@@ -3,23 +3,12 @@
 #include <array>
 #include <string_view>
 
+#include "platform/Utf8.h"
 #include "profiles/FileHelpers.h"
 
 namespace lx {
 
 namespace {
-
-char AsciiUpper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
-}
 
 // The length of the device name a part starts with, 0 when it names no device. Windows takes
 // the text before the first dot, trailing blanks dropped, as the device: "nul", "Com1.jpg" and
@@ -29,11 +18,11 @@ std::size_t DeviceNameLength(std::string_view part) {
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
   static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
   for (std::string_view device : kPlain) {
-    if (EqualsIgnoringAsciiCase(base, device)) return base.size();
+    if (platform::EqualsIgnoringAsciiCase(base, device)) return base.size();
   }
   if (base.size() == 4 && base[3] >= '1' && base[3] <= '9' &&
-      (EqualsIgnoringAsciiCase(base.substr(0, 3), "COM") ||
-       EqualsIgnoringAsciiCase(base.substr(0, 3), "LPT"))) {
+      (platform::EqualsIgnoringAsciiCase(base.substr(0, 3), "COM") ||
+       platform::EqualsIgnoringAsciiCase(base.substr(0, 3), "LPT"))) {
     return base.size();
   }
   return 0;
@@ -71,7 +60,8 @@ bool IsShortcutEntry(const std::string& entryName) {
   if (entryName.empty() || entryName.back() == '/') return false;
   std::string_view name(entryName);
   name = name.substr(name.rfind('/') + 1);
-  return name.size() >= 4 && EqualsIgnoringAsciiCase(name.substr(name.size() - 4), ".lnk");
+  return name.size() >= 4 &&
+         platform::EqualsIgnoringAsciiCase(name.substr(name.size() - 4), ".lnk");
 }
 
 }  // namespace lx

@@ -6,6 +6,7 @@
 
 #include "archive/Cp437.h"
 #include "platform/Error.h"
+#include "platform/Utf8.h"
 
 namespace lx {
 
@@ -17,18 +18,6 @@ constexpr std::size_t kChunk = 1024 * 1024;
 
 [[noreturn]] void Damaged(const TlxZipEntry& entry) {
   throw Error("The archive member \"" + entry.name + "\" is damaged");
-}
-
-char AsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameNameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
 }
 
 // Sequential reads over one region of the archive, through a large buffer; nothing beyond the
@@ -209,7 +198,7 @@ void TlxZipReader::ReadDirectory() {
 
 std::optional<std::size_t> TlxZipReader::IndexOf(std::string_view name) const {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (SameNameIgnoringAsciiCase(entries_[i].name, name)) return i;
+    if (platform::EqualsIgnoringAsciiCase(entries_[i].name, name)) return i;
   }
   return std::nullopt;
 }

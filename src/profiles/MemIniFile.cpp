@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf8.h"
 #include "profiles/FileHelpers.h"
 
 namespace lx {
@@ -32,18 +33,6 @@ std::string_view TrimRight(std::string_view text) {
 
 std::string_view Trim(std::string_view text) {
   return TrimRight(TrimLeft(text));
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // A random pause of 50 to 499 milliseconds, so that two programs waiting for each other's file
@@ -151,7 +140,7 @@ std::string TlxMemIniFile::Text() const {
 
 const TlxMemIniFile::Section* TlxMemIniFile::FindSection(std::string_view name) const {
   for (const Section& section : FSections) {
-    if (SameName(section.name, name)) return &section;
+    if (platform::EqualsIgnoringAsciiCase(section.name, name)) return &section;
   }
   return nullptr;
 }
@@ -165,7 +154,7 @@ std::optional<std::string> TlxMemIniFile::Value(std::string_view section,
   const Section* found = FindSection(section);
   if (found == nullptr) return std::nullopt;
   for (const auto& [name, value] : found->keys) {
-    if (SameName(name, key)) return value;
+    if (platform::EqualsIgnoringAsciiCase(name, key)) return value;
   }
   return std::nullopt;
 }
@@ -187,7 +176,7 @@ void TlxMemIniFile::WriteString(std::string_view section, std::string_view key,
     found = &FSections.back();
   }
   for (auto& [name, old] : found->keys) {
-    if (SameName(name, key)) {
+    if (platform::EqualsIgnoringAsciiCase(name, key)) {
       old = value;
       return;
     }

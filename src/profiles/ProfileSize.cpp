@@ -3,6 +3,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/Utf8.h"
 #include "profiles/AncestorFolders.h"
 #include "profiles/FileSearch.h"
 #include "profiles/ProfilesMgr.h"
@@ -13,13 +14,6 @@ namespace {
 
 // Paths this long need the system's extended-length form to be opened.
 constexpr std::size_t kMaxShortPath = 260;
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // Calls `onFile` with the full path of every file below `folder` (which ends in a delimiter),
 // never entering a folder the walk is already inside.
@@ -48,7 +42,7 @@ void TlxProfilesMgr::CalculateProfileSize(TlxProfile& profile) {
     return;
   }
   std::string root = TrailingSlash(dataFolder);
-  std::string resourcesPrefix = LowerAscii(root + "Resources" + platform::kPathDelim);
+  std::string resourcesPrefix = platform::LowerAscii(root + "Resources" + platform::kPathDelim);
 
   std::int64_t total = 0;
   std::int64_t resources = 0;
@@ -58,7 +52,7 @@ void TlxProfilesMgr::CalculateProfileSize(TlxProfile& profile) {
         platform::FileSizeOf(path.size() >= kMaxShortPath ? platform::LongPath(path) : path);
     if (size < 0) size = 0;
     total += size;
-    if (LowerAscii(path).compare(0, resourcesPrefix.size(), resourcesPrefix) == 0) {
+    if (platform::LowerAscii(path).compare(0, resourcesPrefix.size(), resourcesPrefix) == 0) {
       resources += size;
     }
   });

@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
+#include "platform/Utf8.h"
 
 namespace lx {
 
@@ -36,11 +37,7 @@ std::optional<std::uint16_t> ReadU16(std::string_view data, std::uint64_t offset
 
 bool EndsWithLnk(const std::string& path) {
   if (path.size() < 4) return false;
-  std::string tail = path.substr(path.size() - 4);
-  for (char& c : tail) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return tail == ".lnk";
+  return platform::EqualsIgnoringAsciiCase(std::string_view(path).substr(path.size() - 4), ".lnk");
 }
 
 }  // namespace

@@ -15,10 +15,12 @@
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/Utf8.h"
 
 namespace lx {
 namespace {
 
+using platform::FoldCase;
 using test::ProgressCall;
 
 TEST(ArchiveNames, UniqueIgnoringCase) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lx::platform {
+
+// `c` appended to `out` as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
+// One character read leniently from UTF-8: a byte that starts no well-formed sequence is read
+// alone, with `valid` false and its own value as the code point.
+struct Utf8Char {
+  char32_t codePoint = 0;
+  std::size_t length = 1;
+  bool valid = false;
+};
+Utf8Char DecodeUtf8At(std::string_view text, std::size_t at);
+
+// The code points of `text`, read as DecodeUtf8At does.
+std::vector<char32_t> DecodeUtf8(std::string_view text);
+
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
+// Letters folded to upper case as Windows compares names: ASCII, Latin-1, Latin Extended-A,
+// Greek (final sigma included) and Cyrillic, the scripts profile and media names are written
+// in; other characters stay as they are.
+char32_t FoldCase(char32_t c);
+// The same for UTF-8 text; bytes that are not UTF-8 are kept as they are.
+std::string FoldCase(std::string_view text);
+
+// Comparisons of names that only ASCII letters may spell differently ("Profile", ".lnk").
+char AsciiLower(char c);
+std::string LowerAscii(std::string text);
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+}  // namespace lx::platform
