@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,50 +18,14 @@ namespace lx {
 namespace {
 
 using test::Lines;
+using test::Plain;
 using test::RunTool;
+using Sandbox = test::ToolSandbox;
 
 std::vector<std::string> With(std::vector<std::string> args) {
   std::vector<std::string> all = test::SampleHostOptions();
   all.insert(all.end(), args.begin(), args.end());
   return all;
-}
-
-// The host's mutex names as this test alone sees them (on POSIX they live in the runtime
-// folder), so that tests running side by side do not see each other's "running host".
-class PrivateMutexNames {
- public:
-  PrivateMutexNames() {
-#ifndef _WIN32
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) saved_ = old;
-    ::setenv("XDG_RUNTIME_DIR", folder_.Path().c_str(), 1);
-#endif
-  }
-  ~PrivateMutexNames() {
-#ifndef _WIN32
-    if (saved_.empty()) {
-      ::unsetenv("XDG_RUNTIME_DIR");
-    } else {
-      ::setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
-    }
-#endif
-  }
-
- private:
-  test::TempFolder folder_;
-  std::string saved_;
-};
-
-struct Sandbox {
-  PrivateMutexNames names;
-  test::TempFolder root;
-  std::string temp = root / "temp/";
-  test::TempDirOverride overrideTemp{(test::MakeFolder(temp), temp)};
-};
-
-// Standard error as written, without the "\r" a Windows console stream adds before "\n".
-std::string Plain(std::string text) {
-  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-  return text;
 }
 
 rapidjson::Document InspectJson(const std::string& archive) {

@@ -1,8 +1,6 @@
 // lyprofile import into a host of the test's own, from an archive of the sample host.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,35 +19,11 @@ namespace lx {
 namespace {
 
 using test::Lines;
+using test::Plain;
 using test::RunTool;
 
-// The host's mutex names as this test alone sees them (on POSIX they live in the runtime
-// folder), so that tests running side by side do not see each other's "running host".
-class PrivateMutexNames {
- public:
-  PrivateMutexNames() {
-#ifndef _WIN32
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) saved_ = old;
-    ::setenv("XDG_RUNTIME_DIR", folder_.Path().c_str(), 1);
-#endif
-  }
-  ~PrivateMutexNames() {
-#ifndef _WIN32
-    if (saved_.empty()) {
-      ::unsetenv("XDG_RUNTIME_DIR");
-    } else {
-      ::setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
-    }
-#endif
-  }
-
- private:
-  test::TempFolder folder_;
-  std::string saved_;
-};
-
 // A target host with Lyrimo 7 and 8 (or the versions given) and a private temporary folder.
-struct Target {
+struct Target : test::ToolSandbox {
   explicit Target(std::vector<std::string> versions = {"Lyrimo.v7", "Lyrimo.v8"}) {
     for (const std::string& v : versions) test::MakeFolder(root / ("ProgramData/Corvanta/" + v));
     test::MakeFolder(root / "Docs");
@@ -66,18 +40,7 @@ struct Target {
   std::string Descriptor(const std::string& version, const std::string& name) const {
     return root / ("ProgramData/Corvanta/" + version + "/Profiles/" + name + ".lyp");
   }
-
-  PrivateMutexNames names;
-  test::TempFolder root;
-  std::string temp = root / "temp/";
-  test::TempDirOverride overrideTemp{(test::MakeFolder(temp), temp)};
 };
-
-// Output without the carriage returns a Windows console adds.
-std::string Plain(std::string text) {
-  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-  return text;
-}
 
 // The sample host's six profiles in one archive, written once.
 const std::string& SampleArchive() {

@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,10 +9,9 @@
 #include <vector>
 
 #include "../archive/ExportTestSupport.h"
+#include "RunTool.h"
 #include "TempFolder.h"
 #include "platform/FileSystem.h"
-
-extern char** environ;
 
 namespace lx {
 namespace {
@@ -23,10 +21,9 @@ namespace {
 // in the data folder holds the export at a known point: it reads from the pipe until the test
 // has sent the interrupt and closed its end.
 TEST(PosixExportInterrupt, CtrlCCancelsAndCleansUp) {
-  test::TempFolder root;
-  const std::string temp = root / "temp/";
-  test::MakeFolder(temp);
-  test::TempDirOverride overrideTemp(temp);
+  const test::PrivateTemp sandbox;
+  const test::TempFolder& root = sandbox.root;
+  const std::string& temp = sandbox.temp;
   const std::string data = root / "data";
   test::WriteFile(data + "/main.db", "database");
   const std::string pipe = data + "/stream.db";
@@ -35,13 +32,10 @@ TEST(PosixExportInterrupt, CtrlCCancelsAndCleansUp) {
                   "[Profile]\r\nAppInstDataDir=" + data + "\r\n");
   const std::string archive = root / "out.lyprofile";
 
-  std::vector<std::string> args = {
-      LX_LYPROFILE_EXE, "--programdata", root / "ProgramData", "export", "--out", archive, "--all"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
   pid_t pid = 0;
-  ASSERT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+  ASSERT_EQ(test::SpawnTool(
+                {"--programdata", root / "ProgramData", "export", "--out", archive, "--all"}, pid),
+            0);
 
   // Blocks until the export opens the pipe for reading.
   int fd = ::open(pipe.c_str(), O_WRONLY);

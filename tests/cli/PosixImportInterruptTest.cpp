@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,12 +9,11 @@
 #include <vector>
 
 #include "../archive/ExportTestSupport.h"
+#include "RunTool.h"
 #include "TempFolder.h"
 #include "archive/ProfileManifest.h"
 #include "archive/ZipWriter.h"
 #include "platform/FileSystem.h"
-
-extern char** environ;
 
 namespace lx {
 namespace {
@@ -23,10 +21,9 @@ namespace {
 // Ctrl-C while the archive is unpacked: the tool ends with status 130, its temporary folder is
 // gone and no profile was installed.
 TEST(PosixImportInterrupt, CtrlCCancelsAndCleansUp) {
-  test::TempFolder root;
-  const std::string temp = root / "temp/";
-  test::MakeFolder(temp);
-  test::TempDirOverride overrideTemp(temp);
+  const test::PrivateTemp sandbox;
+  const test::TempFolder& root = sandbox.root;
+  const std::string& temp = sandbox.temp;
   test::MakeFolder(root / "ProgramData/Corvanta/Lyrimo.v8");
   const std::string archive = root / "big.lyprofile";
   {
@@ -45,19 +42,11 @@ TEST(PosixImportInterrupt, CtrlCCancelsAndCleansUp) {
     writer.Close();
   }
 
-  std::vector<std::string> args = {LX_LYPROFILE_EXE,
-                                   "--programdata",
-                                   root / "ProgramData",
-                                   "--public-documents",
-                                   root / "Docs",
-                                   "import",
-                                   archive,
-                                   "--all"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
   pid_t pid = 0;
-  ASSERT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+  ASSERT_EQ(test::SpawnTool({"--programdata", root / "ProgramData", "--public-documents",
+                             root / "Docs", "import", archive, "--all"},
+                            pid),
+            0);
   // Once the temporary folder holds its first member, the unpacking is under way.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   bool started = false;

@@ -1,7 +1,15 @@
 #include "RunTool.h"
 
-#include "TempFolder.h"
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/Paths.h"
+
+#ifndef _WIN32
+#include <spawn.h>
+
+extern char** environ;
+#endif
 
 namespace lx::test {
 
@@ -45,5 +53,38 @@ std::vector<std::string> Lines(const std::string& text) {
   }
   return lines;
 }
+
+std::string Plain(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
+}
+
+PrivateMutexNames::PrivateMutexNames() {
+#ifndef _WIN32
+  if (const char* old = std::getenv("XDG_RUNTIME_DIR")) saved_ = old;
+  ::setenv("XDG_RUNTIME_DIR", folder_.Path().c_str(), 1);
+#endif
+}
+
+PrivateMutexNames::~PrivateMutexNames() {
+#ifndef _WIN32
+  if (saved_.empty()) {
+    ::unsetenv("XDG_RUNTIME_DIR");
+  } else {
+    ::setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
+  }
+#endif
+}
+
+#ifndef _WIN32
+int SpawnTool(const std::vector<std::string>& args, pid_t& pid) {
+  std::vector<std::string> command{ToolPath()};
+  command.insert(command.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : command) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+}
+#endif
 
 }  // namespace lx::test
