@@ -28,23 +28,6 @@ constexpr int kRenamed = 1000;
 constexpr int kUntouched = 2000;
 constexpr int kDatabases = 3;
 
-struct Column {
-  const char* table;
-  const char* column;
-};
-const std::vector<Column> kColumns = {{"media", "filename"},
-                                      {"media", "alias_filename"},
-                                      {"media", "source_filename"},
-                                      {"file_item", "filename"},
-                                      {"file_item", "alias_filename"},
-                                      {"file_item", "source_filename"},
-                                      {"file", "filename"},
-                                      {"file", "shared_filename"},
-                                      {"resource_image", "original_filename"},
-                                      {"resource_video", "original_filename"},
-                                      {"resource_audio", "original_filename"},
-                                      {"resource_powerpoint", "original_filename"}};
-
 std::string OldName(int i) {
   return "Song " + std::to_string(i) + ": verse?.jpg";
 }
@@ -92,7 +75,7 @@ void QuotedStatements(const std::vector<std::string>& databases, Run run) {
     for (int i = 0; i < kRenamed; ++i) {
       std::string o = Quoted(OldName(i));
       std::string n = Quoted(NewName(i));
-      for (const Column& c : kColumns) {
+      for (const TlxMediaColumn& c : kMediaColumns) {
         std::string t = c.table;
         std::string k = c.column;
         try {
@@ -105,7 +88,7 @@ void QuotedStatements(const std::vector<std::string>& databases, Run run) {
   }
   for (const std::string& db : databases) {
     for (char ch : std::string(":*?\"|")) {
-      for (const Column& c : kColumns) {
+      for (const TlxMediaColumn& c : kMediaColumns) {
         std::string t = c.table;
         std::string k = c.column;
         try {
@@ -121,7 +104,7 @@ void QuotedStatements(const std::vector<std::string>& databases, Run run) {
 std::string Dump(const std::string& path) {
   TlxSQLiteConnection db(path);
   std::string out;
-  for (const Column& c : kColumns) {
+  for (const TlxMediaColumn& c : kMediaColumns) {
     try {
       for (const auto& row :
            db.Query(std::string("SELECT ") + c.column + " FROM " + c.table + " ORDER BY id")) {

@@ -48,10 +48,6 @@ std::string ParentOf(const std::string& path) {
   return path.substr(0, at);
 }
 
-std::string LastPart(const std::string& path) {
-  return path.substr(ParentOf(path).size());
-}
-
 std::int32_t Percent(double done, double total, std::int32_t base, std::int32_t range) {
   return base + static_cast<std::int32_t>(std::trunc(done / total * range));
 }

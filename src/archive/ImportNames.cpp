@@ -13,6 +13,12 @@
 
 namespace lx {
 
+std::string LastPart(const std::string& path) {
+  std::size_t at = path.size();
+  while (at > 0 && !platform::IsPathDelim(path[at - 1])) --at;
+  return path.substr(at);
+}
+
 namespace {
 
 // The number a "_<digits>" ending stands for, or nullopt when it (or its successor) does not
@@ -25,12 +31,6 @@ std::optional<std::int32_t> NextNumber(const std::string& digits) {
   }
   if (value == std::numeric_limits<std::int32_t>::max()) return std::nullopt;
   return static_cast<std::int32_t>(value + 1);
-}
-
-std::string LastPart(const std::string& path) {
-  std::size_t at = path.size();
-  while (at > 0 && !platform::IsPathDelim(path[at - 1])) --at;
-  return path.substr(at);
 }
 
 bool IsTaken(const std::string& folder, const std::string& profilesRoot) {

@@ -18,27 +18,6 @@ namespace lx {
 
 namespace {
 
-struct MediaColumn {
-  const char* table;
-  const char* column;
-};
-
-// The host's file-name columns, in the order they are patched.
-constexpr std::array<MediaColumn, 12> kMediaColumns = {{
-    {"media", "filename"},
-    {"media", "alias_filename"},
-    {"media", "source_filename"},
-    {"file_item", "filename"},
-    {"file_item", "alias_filename"},
-    {"file_item", "source_filename"},
-    {"file", "filename"},
-    {"file", "shared_filename"},
-    {"resource_image", "original_filename"},
-    {"resource_video", "original_filename"},
-    {"resource_audio", "original_filename"},
-    {"resource_powerpoint", "original_filename"},
-}};
-
 // Replaced in every stored value once anything was renamed, whether a member of that name
 // existed or not.
 constexpr std::array<char, 5> kBlanketCharacters = {':', '*', '?', '"', '|'};
@@ -163,17 +142,17 @@ class DatabasePass {
   std::optional<TlxSQLiteConnection> FConnection;
 };
 
-std::string Head(const MediaColumn& c) {
+std::string Head(const TlxMediaColumn& c) {
   return std::string("UPDATE ") + c.table + " SET " + c.column + " = ";
 }
 
 // The names travel as parameters ?1 (old) and ?2 (new), so no name can change a statement.
-std::string ReplaceAnywhere(const MediaColumn& c) {
+std::string ReplaceAnywhere(const TlxMediaColumn& c) {
   const std::string column = c.column;
   return Head(c) + "replace(" + column + ", ?1, ?2) WHERE instr(" + column + ", ?1) > 0";
 }
 
-std::string ReplaceWholeName(const MediaColumn& c) {
+std::string ReplaceWholeName(const TlxMediaColumn& c) {
   const std::string column = c.column;
   return Head(c) + "substr(" + column + ", 1, length(" + column + ") - length(?1)) || ?2" +
          " WHERE " + column + " = ?1 COLLATE BINARY OR (substr(" + column +
@@ -181,7 +160,7 @@ std::string ReplaceWholeName(const MediaColumn& c) {
          ", -length(?1) - 1, 1) IN ('\\', '/'))";
 }
 
-std::string ReplaceCharacter(const MediaColumn& c, char character) {
+std::string ReplaceCharacter(const TlxMediaColumn& c, char character) {
   const std::string column = c.column;
   const std::string quoted(1, character);  // none of the five is an apostrophe
   return Head(c) + "REPLACE(" + column + ", '" + quoted + "', '-') WHERE " + column + " LIKE '%" +
@@ -216,7 +195,8 @@ bool FixupMediaDatabases(const std::string& dataFolder, const TlxRenameMap& rena
   for (const std::string& database : databases) {
     DatabasePass pass(database);
     for (char character : kBlanketCharacters) {
-      for (const MediaColumn& column : kMediaColumns) pass.Run(ReplaceCharacter(column, character));
+      for (const TlxMediaColumn& column : kMediaColumns)
+        pass.Run(ReplaceCharacter(column, character));
     }
   }
   return true;

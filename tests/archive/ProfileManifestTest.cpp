@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "ErrorOf.h"
 #include "archive/ManifestDate.h"
 #include "archive/ProfileManifest.h"
 #include "platform/Error.h"
@@ -27,14 +28,7 @@ std::string Saved(const TlxProfileManifest& m) {
   return out;
 }
 
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using test::ErrorOf;
 
 TEST(ProfileManifest, StartsWithTheDefaults) {
   const double before = DateTimeOf(floor<milliseconds>(platform::UtcToLocal(system_clock::now())));

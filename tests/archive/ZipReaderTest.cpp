@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ArchiveTestSupport.h"
+#include "ErrorOf.h"
 #include "TempFolder.h"
 #include "archive/ZipReader.h"
 #include "archive/ZipWriter.h"
@@ -32,14 +33,7 @@ std::string Text(std::size_t size) {
   return out;
 }
 
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using test::ErrorOf;
 
 TEST(ZipReader, ReadsBackEveryMemberTheWriterWrote) {
   test::TempFolder dir;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "ErrorOf.h"
 #include "SQLiteTestSupport.h"
 #include "TempFolder.h"
 #include "platform/Error.h"
@@ -14,14 +15,7 @@
 namespace lx {
 namespace {
 
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using test::ErrorOf;
 
 class ProfileSQLiteTest : public ::testing::Test {
  protected:
