@@ -12,7 +12,7 @@
 #include "archive/MediaDatabaseFixup.h"
 #include "archive/MediaNameRepair.h"
 #include "archive/ProfileArchiver.h"
-#include "archive/ZipReader.h"
+#include "zip/ZipReader.h"
 #include "platform/AccessControl.h"
 #include "platform/Error.h"
 #include "platform/File.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "archive/ProfileArchiver.h"
-#include "archive/ZipReader.h"
+#include "zip/ZipReader.h"
 #include "platform/Error.h"
 
 namespace lx {

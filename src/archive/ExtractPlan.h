@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "archive/MediaNameRepair.h"
-#include "archive/ZipReader.h"
+#include "zip/ZipReader.h"
 
 namespace lx {
 

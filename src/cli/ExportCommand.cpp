@@ -9,7 +9,7 @@
 
 #include "Output.h"
 #include "ProgressBar.h"
-#include "archive/ExportChecks.h"
+#include "transfer/ExportChecks.h"
 #include "archive/ProfileArchiver.h"
 #include "platform/Console.h"
 #include "platform/Error.h"

@@ -10,7 +10,7 @@
 
 #include "Output.h"
 #include "ProgressBar.h"
-#include "archive/ImportChecks.h"
+#include "transfer/ImportChecks.h"
 #include "archive/ProfileArchiver.h"
 #include "platform/Console.h"
 #include "platform/Error.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Output.h"
-#include "archive/ZipReader.h"
+#include "zip/ZipReader.h"
 #include "platform/Error.h"
 
 namespace lx::cli {

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "ArchiveTestSupport.h"
+#include "ZipTestSupport.h"
 #include "ImportTestSupport.h"
 #include "TempFolder.h"
 #include "archive/ProfileArchiver.h"
 #include "archive/TempNames.h"
-#include "archive/ZipReader.h"
+#include "zip/ZipReader.h"
 #include "platform/Error.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ArchiveTestSupport.h"
+#include "ZipTestSupport.h"
 #include "TempFolder.h"
 #include "archive/ProfileArchiver.h"
 #include "platform/Error.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "archive/ZipReader.h"
+#include "zip/ZipReader.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 

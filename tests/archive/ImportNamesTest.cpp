@@ -7,7 +7,7 @@
 #include "TempFolder.h"
 #include "archive/DescriptorRewrite.h"
 #include "archive/ExtractPlan.h"
-#include "archive/ImportChecks.h"
+#include "transfer/ImportChecks.h"
 #include "archive/ImportNames.h"
 #include "archive/ImportTempFolder.h"
 #include "platform/File.h"

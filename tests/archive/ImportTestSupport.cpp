@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "archive/ProfileManifest.h"
-#include "archive/ZipWriter.h"
+#include "zip/ZipWriter.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "profiles/HostFolders.h"

@@ -8,7 +8,7 @@
 #include "RunTool.h"
 #include "TempFolder.h"
 #include "archive/ProfileManifest.h"
-#include "archive/ZipWriter.h"
+#include "zip/ZipWriter.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/Mutex.h"

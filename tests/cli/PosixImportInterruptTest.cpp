@@ -12,7 +12,7 @@
 #include "RunTool.h"
 #include "TempFolder.h"
 #include "archive/ProfileManifest.h"
-#include "archive/ZipWriter.h"
+#include "zip/ZipWriter.h"
 #include "platform/FileSystem.h"
 
 namespace lx {

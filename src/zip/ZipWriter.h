@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/ZipFormat.h"
+#include "zip/ZipFormat.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 

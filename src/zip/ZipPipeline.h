@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "archive/ZipWriter.h"
+#include "zip/ZipWriter.h"
 
 namespace lx {
 

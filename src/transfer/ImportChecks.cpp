@@ -1,4 +1,4 @@
-#include "archive/ImportChecks.h"
+#include "transfer/ImportChecks.h"
 
 #include "profiles/ByteSize.h"
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "archive/ExportChecks.h"
+#include "transfer/ExportChecks.h"
 #include "profiles/ByteSize.h"
 
 namespace lx {

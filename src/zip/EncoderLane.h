@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "archive/ZipEncoder.h"
-#include "archive/ZipFormat.h"
+#include "zip/ZipEncoder.h"
+#include "zip/ZipFormat.h"
 
 namespace lx::zip {
 

@@ -1,10 +1,10 @@
-#include "archive/ZipReader.h"
+#include "zip/ZipReader.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 
-#include "archive/Cp437.h"
+#include "zip/Cp437.h"
 #include "platform/Error.h"
 #include "platform/Utf8.h"
 

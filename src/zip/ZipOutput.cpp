@@ -1,9 +1,9 @@
-#include "archive/ZipOutput.h"
+#include "zip/ZipOutput.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "archive/ZipFormat.h"
+#include "zip/ZipFormat.h"
 #include "platform/Error.h"
 
 namespace lx::zip {

@@ -1,4 +1,4 @@
-#include "ArchiveTestSupport.h"
+#include "ZipTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>

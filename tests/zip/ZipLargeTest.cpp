@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "ArchiveTestSupport.h"
+#include "ZipTestSupport.h"
 #include "TempFolder.h"
-#include "archive/ZipFormat.h"
-#include "archive/ZipReader.h"
-#include "archive/ZipWriter.h"
+#include "zip/ZipFormat.h"
+#include "zip/ZipReader.h"
+#include "zip/ZipWriter.h"
 #include "platform/File.h"
 
 namespace lx {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "archive/ZipFormat.h"
+#include "zip/ZipFormat.h"
 
 namespace lx::zip {
 

@@ -1,4 +1,4 @@
-#include "archive/Cp437.h"
+#include "zip/Cp437.h"
 
 #include "platform/Utf8.h"
 

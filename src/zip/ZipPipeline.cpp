@@ -1,6 +1,6 @@
-#include "archive/ZipPipeline.h"
+#include "zip/ZipPipeline.h"
 
-#include "archive/EncoderLane.h"
+#include "zip/EncoderLane.h"
 
 namespace lx {
 

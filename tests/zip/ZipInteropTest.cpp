@@ -5,10 +5,10 @@
 #include <random>
 #include <string>
 
-#include "ArchiveTestSupport.h"
+#include "ZipTestSupport.h"
 #include "TempFolder.h"
-#include "archive/ZipReader.h"
-#include "archive/ZipWriter.h"
+#include "zip/ZipReader.h"
+#include "zip/ZipWriter.h"
 #include "platform/File.h"
 
 namespace lx {

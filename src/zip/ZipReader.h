@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/ZipFormat.h"
+#include "zip/ZipFormat.h"
 #include "platform/File.h"
 
 namespace lx {

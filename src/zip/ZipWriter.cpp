@@ -1,9 +1,9 @@
-#include "archive/ZipWriter.h"
+#include "zip/ZipWriter.h"
 
 #include <chrono>
 
-#include "archive/ZipEncoder.h"
-#include "archive/ZipOutput.h"
+#include "zip/ZipEncoder.h"
+#include "zip/ZipOutput.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
 

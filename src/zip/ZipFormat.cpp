@@ -1,4 +1,4 @@
-#include "archive/ZipFormat.h"
+#include "zip/ZipFormat.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "archive/ExportChecks.h"
+#include "transfer/ExportChecks.h"
 
 #include "platform/Paths.h"
 #include "profiles/ByteSize.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveTestSupport.h"
+#include "ZipTestSupport.h"
 #include "TempFolder.h"
-#include "archive/ZipReader.h"
+#include "zip/ZipReader.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 

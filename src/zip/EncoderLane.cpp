@@ -1,4 +1,4 @@
-#include "archive/EncoderLane.h"
+#include "zip/EncoderLane.h"
 
 #include "platform/File.h"
 

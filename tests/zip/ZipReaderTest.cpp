@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveTestSupport.h"
+#include "ZipTestSupport.h"
 #include "ErrorOf.h"
 #include "TempFolder.h"
-#include "archive/ZipReader.h"
-#include "archive/ZipWriter.h"
+#include "zip/ZipReader.h"
+#include "zip/ZipWriter.h"
 #include "platform/Error.h"
 #include "platform/File.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "archive/ZipPipeline.h"
-#include "archive/ZipWriter.h"
+#include "zip/ZipPipeline.h"
+#include "zip/ZipWriter.h"
 #include "platform/Error.h"
 #include "platform/File.h"
 

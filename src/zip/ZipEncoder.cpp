@@ -1,4 +1,4 @@
-#include "archive/ZipEncoder.h"
+#include "zip/ZipEncoder.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "archive/ExportChecks.h"
+#include "transfer/ExportChecks.h"
 
 namespace lx {
 
