@@ -24,8 +24,8 @@ struct TlxDrawState {
 // The kit's look on Qt: the named templates drawn from the colour resources of the active style
 // book. Kit controls draw their templates through DrawTemplate; Qt's own widgets inside kit
 // controls (scroll bars, list views, line edits, check boxes, progress bars) get the same drawing
-// through the proxy overrides. Installed once for the whole application, like the original style
-// book.
+// through the proxy overrides. Installed once for the whole application, so that every window
+// and dialog shares one look.
 class TlxStyle : public QProxyStyle {
   Q_OBJECT
  public:
