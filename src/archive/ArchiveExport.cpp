@@ -8,8 +8,6 @@
 #include "archive/ProfileArchiver.h"
 #include "archive/ProgressBridge.h"
 #include "archive/TempNames.h"
-#include "zip/ZipPipeline.h"
-#include "zip/ZipWriter.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -17,6 +15,9 @@
 #include "profiles/AncestorFolders.h"
 #include "profiles/ProfilesMgr.h"
 #include "profiles/Shortcut.h"
+#include "zip/ZipCancelled.h"
+#include "zip/ZipPipeline.h"
+#include "zip/ZipWriter.h"
 
 namespace lx {
 
@@ -163,7 +164,7 @@ void TlxProfileArchiver::CreateArchive(const std::string& DestPath,
   auto file = CreateExclusiveFile(platform::TempFolder(), "LYProfileExport_" + LocalTimeStamp(),
                                   ".lyprofile");
   TempArchive temp(file->Path());
-  {
+  try {
     TlxZipWriter writer(std::move(file));
     TProgressBridge bridge;
     bridge.ArchiveProgress = OnProgress;
@@ -173,6 +174,8 @@ void TlxProfileArchiver::CreateArchive(const std::string& DestPath,
     bridge.TotalBytes = expected;
     // Files are read and deflated on other threads; reports still come on this one.
     TlxZipPipeline pipeline(writer);
+    // Also seen within a file, so that a large video does not hold up the cancel.
+    pipeline.SetCancel(&Cancel);
     pipeline.SetProgress([&bridge](const std::string& source, std::int64_t position) {
       bridge.OnZipProgress(source, position);
     });
@@ -218,6 +221,9 @@ void TlxProfileArchiver::CreateArchive(const std::string& DestPath,
     manifest.SaveToStream(document);
     writer.AddBuffer(document, "manifest.json", TlxZipWriter::Method::Deflate);
     writer.Close();
+  } catch (const TlxZipCancelled&) {
+    // Cancelled inside a member: the half-written archive is deleted with `temp`.
+    return;
   }
   if (Cancel.load()) return;
 

@@ -12,7 +12,6 @@
 #include "archive/MediaDatabaseFixup.h"
 #include "archive/MediaNameRepair.h"
 #include "archive/ProfileArchiver.h"
-#include "zip/ZipReader.h"
 #include "platform/AccessControl.h"
 #include "platform/Error.h"
 #include "platform/File.h"
@@ -21,6 +20,8 @@
 #include "profiles/HostFolders.h"
 #include "profiles/ProfilesMgr.h"
 #include "profiles/VersionTable.h"
+#include "zip/ZipCancelled.h"
+#include "zip/ZipReader.h"
 
 namespace lx {
 
@@ -104,9 +105,12 @@ class Import {
           const std::string local = base_ + Native(plan.relative);
           platform::CreateFolderTree(ParentOf(local));
           platform::File out(local, platform::File::Mode::CreateAlways);
-          reader.ExtractTo(i, out);
+          reader.ExtractTo(i, out, &cancel_);
           out.Close();
         }
+      } catch (const TlxZipCancelled&) {
+        // Seen inside a large member; its partial file goes with the temporary folder.
+        return false;
       } catch (const std::exception& e) {
         FailMember(entry.name, e);
       }

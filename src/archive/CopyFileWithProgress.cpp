@@ -5,6 +5,7 @@
 
 #include "platform/Error.h"
 #include "platform/File.h"
+#include "platform/FileError.h"
 #include "platform/FileSystem.h"
 #include "profiles/ByteSize.h"
 
@@ -14,16 +15,22 @@ namespace {
 
 constexpr std::size_t kCopyStep = 1024 * 1024;
 
+// The user chose `dest` and never heard of the helper file beside it: a failure on the helper
+// is reported against `dest`, with the system's cause.
+[[noreturn]] void FailOnDest(const platform::FileError& error, const std::string& dest) {
+  throw platform::FileError(error.Action(), dest, error.Cause());
+}
+
 // Creates the file the copy goes to, beside `dest`, under a name nobody else holds.
 std::unique_ptr<platform::File> CreatePartialFile(const std::string& dest) {
   for (int n = 0;; ++n) {
     std::string candidate = dest + (n == 0 ? "" : "." + std::to_string(n)) + ".tmp";
-    if (platform::PathExistsQuiet(candidate)) continue;
+    if (platform::PathExistsQuiet(candidate) && n < 10000) continue;
     try {
       return std::make_unique<platform::File>(candidate, platform::File::Mode::CreateNew);
-    } catch (const Error&) {
+    } catch (const platform::FileError& e) {
       // Taken between the test and the creation: try the next name; any other failure stands.
-      if (!platform::PathExistsQuiet(candidate) || n >= 10000) throw;
+      if (!platform::PathExistsQuiet(candidate) || n >= 10000) FailOnDest(e, dest);
     }
   }
 }
@@ -31,7 +38,8 @@ std::unique_ptr<platform::File> CreatePartialFile(const std::string& dest) {
 // Removes the unfinished copy whatever happens to the copy itself.
 class PartialFile {
  public:
-  explicit PartialFile(std::unique_ptr<platform::File> file) : file_(std::move(file)) {}
+  explicit PartialFile(std::unique_ptr<platform::File> file)
+      : file_(std::move(file)), path_(file_->Path()) {}
   ~PartialFile() {
     if (!file_) return;
     const std::string path = file_->Path();
@@ -46,17 +54,23 @@ class PartialFile {
   PartialFile& operator=(const PartialFile&) = delete;
 
   platform::File& File() { return *file_; }
+  const std::string& Path() const { return path_; }
   // The copy is complete: flushed, closed and renamed over `dest`.
   void Commit(const std::string& dest) {
-    if (!file_->Flush()) throw Error("Cannot write file \"" + file_->Path() + "\".");
-    const std::string path = file_->Path();
+    // A full disk may show only when the buffers go out.
+    file_->Sync();
     file_->Close();
-    platform::RenameFile(path, dest, true);
+    try {
+      platform::RenameFile(path_, dest, true);
+    } catch (const Error& e) {
+      throw Error("Cannot replace file \"" + dest + "\": " + e.what());
+    }
     file_.reset();
   }
 
  private:
   std::unique_ptr<platform::File> file_;
+  std::string path_;
 };
 
 }  // namespace
@@ -72,17 +86,22 @@ bool CopyFileWithProgress(const std::string& Source, const std::string& Dest,
   const std::int32_t top = BasePercent + RangePercent;
   std::int64_t done = 0;
   std::size_t got = 0;
-  do {
-    got = platform::CopyRange(source, target.File(), kCopyStep);
-    done += static_cast<std::int64_t>(got);
-    if (OnProgress && size > 0) {
-      const double percent =
-          BasePercent + static_cast<double>(done) / static_cast<double>(size) * RangePercent;
-      OnProgress(status, percent >= top ? top : static_cast<std::int32_t>(percent));
-    }
-  } while (got > 0 && !Cancel.load());
-  if (got > 0) return false;  // stopped by Cancel before the end of the source
-  target.Commit(Dest);
+  try {
+    do {
+      got = platform::CopyRange(source, target.File(), kCopyStep);
+      done += static_cast<std::int64_t>(got);
+      if (OnProgress && size > 0) {
+        const double percent =
+            BasePercent + static_cast<double>(done) / static_cast<double>(size) * RangePercent;
+        OnProgress(status, percent >= top ? top : static_cast<std::int32_t>(percent));
+      }
+    } while (got > 0 && !Cancel.load());
+    if (got > 0) return false;  // stopped by Cancel before the end of the source
+    target.Commit(Dest);
+  } catch (const platform::FileError& e) {
+    if (e.Path() == target.Path()) FailOnDest(e, Dest);
+    throw;
+  }
   return true;
 }
 

@@ -14,6 +14,7 @@ namespace lx {
 // The bytes go to a new file beside `Dest`, which is flushed and renamed over `Dest` only once
 // it is complete: a copy that fails or is cancelled removes that file and leaves whatever was at
 // `Dest` untouched. Returns true when the copy was completed, false when `Cancel` stopped it.
+// Failures name `Dest` (not the helper file) and keep the system's cause.
 bool CopyFileWithProgress(const std::string& Source, const std::string& Dest,
                           const TlxArchiveProgress& OnProgress, const std::atomic<bool>& Cancel,
                           std::int32_t BasePercent, std::int32_t RangePercent);

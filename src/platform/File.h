@@ -7,7 +7,8 @@
 
 namespace lx::platform {
 
-// An open file. Every failure raises lx::Error with a message that names the file.
+// An open file. Every failure raises platform::FileError (an lx::Error) naming the file and
+// carrying the system's cause.
 class File {
  public:
   enum class Mode {
@@ -30,6 +31,8 @@ class File {
   std::int64_t Size() const;
   // Forces the file's buffers to disk; false when the system refuses.
   bool Flush();
+  // The same, raising the system's cause: a full disk may show only here.
+  void Sync();
   void Close();
   const std::string& Path() const { return path_; }
 
@@ -43,7 +46,8 @@ class File {
 
 // Copies up to `size` bytes from `from`'s position to `to`'s, moving both positions on, and
 // returns how many were copied (fewer only at the end of `from`). Where the system can, the
-// kernel copies without the bytes passing through the program. lx::Error on failure.
+// kernel copies without the bytes passing through the program. A failure raises FileError
+// naming the side that failed: the source when reading, the destination when writing.
 std::size_t CopyRange(File& from, File& to, std::size_t size);
 
 // The whole content of a file, or lx::Error.

@@ -1,6 +1,8 @@
 #include "zip/EncoderLane.h"
 
+#include "platform/Error.h"
 #include "platform/File.h"
+#include "zip/ZipCancelled.h"
 
 namespace lx::zip {
 
@@ -23,6 +25,12 @@ EncoderLane::~EncoderLane() {
 }
 
 void EncoderLane::Start(Job job) {
+  // A job still running would go on pushing its pieces behind the new one's.
+  if (running_) broken_ = true;
+  if (broken_) {
+    throw Error(std::string(kErrWrite) + ": the encoder is unusable after an earlier failure");
+  }
+  running_ = true;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     pieces_.clear();
@@ -33,6 +41,7 @@ void EncoderLane::Start(Job job) {
 }
 
 EncoderLane::Piece EncoderLane::Take() {
+  if (!running_) throw Error(std::string(kErrWrite) + ": the encoder has no file to give");
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return !pieces_.empty(); });
   Piece piece = std::move(pieces_.front());
@@ -40,6 +49,11 @@ EncoderLane::Piece EncoderLane::Take() {
   queuedBytes_ -= piece.bytes.size();
   lock.unlock();
   changed_.notify_all();
+  if (piece.kind == Piece::Kind::Done) running_ = false;
+  if (piece.kind == Piece::Kind::Failed) {
+    running_ = false;
+    broken_ = true;
+  }
   return piece;
 }
 
@@ -82,6 +96,7 @@ void EncoderLane::Encode(const Job& job) {
     });
     std::int64_t position = 0;
     for (;;) {
+      if (job.cancel && job.cancel->load()) throw TlxZipCancelled();
       const std::size_t got = source.Read(readBuffer_.data(), readBuffer_.size());
       if (got == 0) break;
       encoder_.Feed(readBuffer_.data(), got);

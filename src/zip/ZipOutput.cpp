@@ -3,21 +3,31 @@
 #include <algorithm>
 #include <cstring>
 
-#include "zip/ZipFormat.h"
 #include "platform/Error.h"
+#include "platform/FileError.h"
+#include "zip/ZipFormat.h"
 
 namespace lx::zip {
 
 namespace {
 constexpr std::size_t kBufferSize = 1024 * 1024;
+
+// The container's text comes first, as users and their helpers know it; the system's reason
+// (a full disk, a lost network drive) and the file follow, so the user can act on it.
+[[noreturn]] void WriteFailed(const Error& error) {
+  if (const auto* file = dynamic_cast<const platform::FileError*>(&error)) {
+    throw Error(std::string(kErrWrite) + ": " + file->Cause() + " (" + file->Path() + ")");
+  }
+  throw Error(std::string(kErrWrite) + ": " + error.what());
 }
+}  // namespace
 
 Output::Output(std::unique_ptr<platform::File> file) : file_(std::move(file)) {
   buffer_.resize(kBufferSize);
   try {
     flushed_ = static_cast<std::uint64_t>(file_->Position());
-  } catch (const Error&) {
-    throw Error(kErrWrite);
+  } catch (const Error& e) {
+    WriteFailed(e);
   }
 }
 
@@ -50,8 +60,8 @@ void Output::Patch(std::uint64_t offset, std::string_view bytes) {
     file_->Seek(static_cast<std::int64_t>(offset));
     file_->Write(bytes.data(), bytes.size());
     file_->Seek(static_cast<std::int64_t>(flushed_));
-  } catch (const Error&) {
-    throw Error(kErrWrite);
+  } catch (const Error& e) {
+    WriteFailed(e);
   }
 }
 
@@ -60,9 +70,9 @@ void Output::Close() {
   Flush();
   try {
     file_->Close();
-  } catch (const Error&) {
+  } catch (const Error& e) {
     file_.reset();
-    throw Error(kErrWrite);
+    WriteFailed(e);
   }
   file_.reset();
 }
@@ -87,8 +97,8 @@ void Output::Flush() {
 void Output::WriteFile(const void* data, std::size_t size) {
   try {
     file_->Write(data, size);
-  } catch (const Error&) {
-    throw Error(kErrWrite);
+  } catch (const Error& e) {
+    WriteFailed(e);
   }
 }
 

@@ -12,7 +12,8 @@ namespace lx::zip {
 
 // The archive file being written, behind a large buffer. Headers of small members are patched
 // while still in the buffer, so most members cost no seek; only a header already on disk is
-// rewritten in place. Any failure of the file becomes the container's write error.
+// rewritten in place. Any failure of the file becomes the container's write error, followed by
+// the system's cause and the file's path.
 class Output {
  public:
   explicit Output(std::unique_ptr<platform::File> file);

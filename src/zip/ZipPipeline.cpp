@@ -1,6 +1,8 @@
 #include "zip/ZipPipeline.h"
 
+#include "platform/Error.h"
 #include "zip/EncoderLane.h"
+#include "zip/ZipCancelled.h"
 
 namespace lx {
 
@@ -13,8 +15,36 @@ TlxZipPipeline::TlxZipPipeline(TlxZipWriter& writer) : writer_(writer) {
 
 TlxZipPipeline::~TlxZipPipeline() = default;
 
+void TlxZipPipeline::CheckUsable() const {
+  if (broken_) {
+    throw Error(std::string(zip::kErrWrite) +
+                ": the archive is incomplete after an earlier failure");
+  }
+}
+
 void TlxZipPipeline::AddFile(const std::string& sourcePath, const std::string& entryName,
                              TlxZipWriter::Method method, const TlxZipSourceInfo& info) {
+  CheckUsable();
+  try {
+    Queue(sourcePath, entryName, method, info);
+  } catch (...) {
+    broken_ = true;
+    throw;
+  }
+}
+
+void TlxZipPipeline::Flush() {
+  CheckUsable();
+  try {
+    while (!pending_.empty()) WriteOldest();
+  } catch (...) {
+    broken_ = true;
+    throw;
+  }
+}
+
+void TlxZipPipeline::Queue(const std::string& sourcePath, const std::string& entryName,
+                           TlxZipWriter::Method method, const TlxZipSourceInfo& info) {
   if (pending_.size() == lanes_.size()) WriteOldest();
   std::size_t free = 0;
   while (free < lanes_.size()) {
@@ -23,12 +53,8 @@ void TlxZipPipeline::AddFile(const std::string& sourcePath, const std::string& e
     if (!busy) break;
     ++free;
   }
-  lanes_[free]->Start({sourcePath, method});
+  lanes_[free]->Start({sourcePath, method, cancel_});
   pending_.push_back({free, sourcePath, entryName, method, info});
-}
-
-void TlxZipPipeline::Flush() {
-  while (!pending_.empty()) WriteOldest();
 }
 
 void TlxZipPipeline::WriteOldest() {
@@ -42,6 +68,7 @@ void TlxZipPipeline::WriteOldest() {
       job.entryName, job.method, job.info, opened.sizeAtOpen,
       [&](const TlxZipWriter::PutEncoded& put) {
         for (;;) {
+          if (cancel_ && cancel_->load()) throw TlxZipCancelled();
           Piece piece = lane.Take();
           if (piece.kind == Piece::Kind::Failed) std::rethrow_exception(piece.error);
           if (!piece.bytes.empty()) put(piece.bytes.data(), piece.bytes.size());

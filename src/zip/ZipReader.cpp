@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
-#include "zip/Cp437.h"
 #include "platform/Error.h"
 #include "platform/Utf8.h"
+#include "zip/Cp437.h"
+#include "zip/ZipCancelled.h"
 
 namespace lx {
 
@@ -15,6 +16,10 @@ using namespace zip;
 namespace {
 
 constexpr std::size_t kChunk = 1024 * 1024;
+
+void CheckCancel(const std::atomic<bool>* cancel) {
+  if (cancel && cancel->load()) throw TlxZipCancelled();
+}
 
 [[noreturn]] void Damaged(const TlxZipEntry& entry) {
   throw Error("The archive member \"" + entry.name + "\" is damaged");
@@ -215,7 +220,7 @@ std::uint64_t TlxZipReader::DataStart(const TlxZipEntry& entry) {
   return start;
 }
 
-void TlxZipReader::Extract(std::size_t index, const Sink& sink) {
+void TlxZipReader::Extract(std::size_t index, const Sink& sink, const std::atomic<bool>* cancel) {
   if (!file_) throw Error(kErrRead);
   const TlxZipEntry& entry = entries_.at(index);
   if ((entry.flags & kFlagEncrypted) != 0) throw Error(kErrEncrypted);
@@ -226,18 +231,20 @@ void TlxZipReader::Extract(std::size_t index, const Sink& sink) {
   const std::uint64_t start = DataStart(entry);
   if (inBuffer_.empty()) inBuffer_.resize(kChunk);
   if (entry.method == static_cast<std::uint16_t>(Method::Stored)) {
-    ExtractStored(entry, start, sink);
+    ExtractStored(entry, start, sink, cancel);
   } else {
-    ExtractDeflated(entry, start, sink);
+    ExtractDeflated(entry, start, sink, cancel);
   }
 }
 
-void TlxZipReader::ExtractStored(const TlxZipEntry& entry, std::uint64_t start, const Sink& sink) {
+void TlxZipReader::ExtractStored(const TlxZipEntry& entry, std::uint64_t start, const Sink& sink,
+                                 const std::atomic<bool>* cancel) {
   if (entry.compressedSize != entry.uncompressedSize) Damaged(entry);
   file_->Seek(static_cast<std::int64_t>(start));
   std::uint64_t left = entry.compressedSize;
   std::uint32_t crc = 0;
   while (left > 0) {
+    CheckCancel(cancel);
     const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(left, inBuffer_.size()));
     if (file_->Read(inBuffer_.data(), step) != step) throw Error(kErrRead);
     crc = Crc32(crc, inBuffer_.data(), step);
@@ -249,8 +256,8 @@ void TlxZipReader::ExtractStored(const TlxZipEntry& entry, std::uint64_t start, 
   }
 }
 
-void TlxZipReader::ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start,
-                                   const Sink& sink) {
+void TlxZipReader::ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start, const Sink& sink,
+                                   const std::atomic<bool>* cancel) {
   if (outBuffer_.empty()) outBuffer_.resize(kChunk);
   InflateStream stream;
   if (!stream.ready) Damaged(entry);
@@ -260,6 +267,8 @@ void TlxZipReader::ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start
   std::uint64_t written = 0;
   std::uint32_t crc = 0;
   for (;;) {
+    // One round reads or inflates at most a mebibyte, so a cancel is seen within milliseconds.
+    CheckCancel(cancel);
     if (zs.avail_in == 0 && inLeft > 0) {
       const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(inLeft, inBuffer_.size()));
       if (file_->Read(inBuffer_.data(), step) != step) throw Error(kErrRead);
@@ -288,8 +297,10 @@ void TlxZipReader::ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start
   }
 }
 
-void TlxZipReader::ExtractTo(std::size_t index, platform::File& out) {
-  Extract(index, [&out](const void* data, std::size_t size) { out.Write(data, size); });
+void TlxZipReader::ExtractTo(std::size_t index, platform::File& out,
+                             const std::atomic<bool>* cancel) {
+  Extract(
+      index, [&out](const void* data, std::size_t size) { out.Write(data, size); }, cancel);
 }
 
 std::string TlxZipReader::Read(std::size_t index) {

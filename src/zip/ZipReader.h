@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -9,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "zip/ZipFormat.h"
 #include "platform/File.h"
+#include "zip/ZipFormat.h"
 
 namespace lx {
 
@@ -52,9 +53,10 @@ class TlxZipReader {
 
   // Streams member `index` uncompressed to `sink`, checking its CRC-32. Never more than the
   // declared uncompressed size reaches the sink; data that disagrees with the directory raises an
-  // error naming the member.
-  void Extract(std::size_t index, const Sink& sink);
-  void ExtractTo(std::size_t index, platform::File& out);
+  // error naming the member. `cancel` (may be null) is read before every read of the archive;
+  // once it is set, TlxZipCancelled is raised and the sink has had part of the member only.
+  void Extract(std::size_t index, const Sink& sink, const std::atomic<bool>* cancel = nullptr);
+  void ExtractTo(std::size_t index, platform::File& out, const std::atomic<bool>* cancel = nullptr);
   // A whole member in memory.
   std::string Read(std::size_t index);
   // The member called `name` (ASCII case-insensitive); "The specified file was not found" if none.
@@ -67,8 +69,10 @@ class TlxZipReader {
   // Reads exactly `size` bytes at `offset`, or raises the read error.
   void ReadAt(std::uint64_t offset, void* buffer, std::size_t size);
   std::uint64_t DataStart(const TlxZipEntry& entry);
-  void ExtractStored(const TlxZipEntry& entry, std::uint64_t start, const Sink& sink);
-  void ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start, const Sink& sink);
+  void ExtractStored(const TlxZipEntry& entry, std::uint64_t start, const Sink& sink,
+                     const std::atomic<bool>* cancel);
+  void ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start, const Sink& sink,
+                       const std::atomic<bool>* cancel);
 
   std::unique_ptr<platform::File> file_;
   std::uint64_t fileSize_ = 0;

@@ -2,10 +2,11 @@
 
 #include <chrono>
 
-#include "zip/ZipEncoder.h"
-#include "zip/ZipOutput.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "zip/ZipCancelled.h"
+#include "zip/ZipEncoder.h"
+#include "zip/ZipOutput.h"
 
 namespace lx {
 
@@ -61,7 +62,11 @@ TlxZipWriter::~TlxZipWriter() {
 }
 
 void TlxZipWriter::CheckCanAdd(const std::string& entryName) const {
-  if (!output_ || broken_) throw Error(kErrWrite);
+  if (broken_) {
+    throw Error(std::string(kErrWrite) + ": the archive is incomplete after an earlier failure (" +
+                failure_ + ")");
+  }
+  if (!output_) throw Error(std::string(kErrWrite) + ": the archive is closed");
   if (entries_.size() >= kMaxEntries) throw Error(kErrTooManyFiles);
   // A name the 16-bit length field cannot hold cannot be written.
   if (entryName.size() > kMax16) throw Error(kErrWrite);
@@ -84,6 +89,7 @@ void TlxZipWriter::AddFile(const std::string& sourcePath, const std::string& ent
     Entry entry = BeginEntry(entryName, method, info, sizeAtOpen);
     std::int64_t position = 0;
     for (;;) {
+      if (cancel_ && cancel_->load()) throw TlxZipCancelled();
       const std::size_t got = source.Read(readBuffer_.data(), readBuffer_.size());
       if (got == 0) break;
       encoder_->Feed(readBuffer_.data(), got);
@@ -297,6 +303,13 @@ void TlxZipWriter::WriteEndRecords(std::uint64_t dirOffset, std::uint64_t dirSiz
 
 void TlxZipWriter::Fail() {
   broken_ = true;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    failure_ = e.what();
+  } catch (...) {
+    failure_ = "unknown error";
+  }
 }
 
 }  // namespace lx

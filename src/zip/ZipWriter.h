@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -8,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "zip/ZipFormat.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "zip/ZipFormat.h"
 
 namespace lx {
 
@@ -31,8 +32,10 @@ struct TlxZipSourceInfo {
 // rewritten with the final CRC and sizes), Zip64 fields only where a value needs them, Zip64 end
 // records only when the archive needs them, and at most 65,535 members.
 //
-// Failures raise lx::Error. A failure inside a member leaves the writer unusable: closing it then
-// only closes the file, which the caller is expected to delete.
+// Failures raise lx::Error. A failure inside a member leaves the writer unusable: every later
+// call is refused with the container's write error, and closing it only closes the file, which
+// the caller is expected to delete. A cancel seen while a file is read (see SetCancel) raises
+// TlxZipCancelled and leaves the writer unusable in the same way: the member is half written.
 class TlxZipWriter {
  public:
   // Called after every read from a source file with the bytes read from it so far.
@@ -50,6 +53,9 @@ class TlxZipWriter {
   TlxZipWriter& operator=(const TlxZipWriter&) = delete;
 
   void SetProgress(Progress progress) { progress_ = std::move(progress); }
+  // A flag read before every read from a source file (null: none). A 4 GiB video must not hold
+  // up a cancel for minutes.
+  void SetCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
 
   // Adds the file at `sourcePath` as `entryName`. Without `info` the file's time and attributes
   // are looked up in its folder.
@@ -110,6 +116,7 @@ class TlxZipWriter {
   std::string LocalHeader(const Entry& e) const;
   std::string CentralHeader(const Entry& e) const;
   void WriteEndRecords(std::uint64_t dirOffset, std::uint64_t dirSize, bool zip64);
+  // Marks the writer unusable, keeping the reason of the exception being handled.
   void Fail();
 
   std::unique_ptr<zip::Output> output_;
@@ -117,7 +124,9 @@ class TlxZipWriter {
   std::vector<unsigned char> readBuffer_;
   std::vector<Entry> entries_;
   Progress progress_;
+  const std::atomic<bool>* cancel_ = nullptr;
   bool broken_ = false;
+  std::string failure_;  // why the writer became unusable
 };
 
 }  // namespace lx

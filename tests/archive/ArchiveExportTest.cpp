@@ -370,6 +370,42 @@ TEST(ArchiveExport, CancelKeepsTheDestinationAsItWas) {
   }
 }
 
+// A cancel while a 3 GiB video is being added is seen within that file, some megabytes in,
+// not gigabytes later: the run ends as cancelled, the half-built archive is gone and the
+// destination keeps what it held.
+TEST(ArchiveExport, CancelIsSeenWithinALargeFile) {
+  ExportSandbox box;
+  HandProfile hand(box.root, "Video");
+  const std::int64_t size = 3LL << 30;
+  test::MakeFolder(hand / "Resources/Videos");
+  {
+    platform::File video(hand / "Resources/Videos/sermon.mp4", platform::File::Mode::CreateAlways);
+    video.Seek(size - 1);  // sparse: only the last byte is written
+    video.Write("z", 1);
+  }
+  hand.profile->SetTotalSizeBytes(size);
+  const std::string dest = box.out + "keep.lyprofile";
+  test::WriteFile(dest, "the archive of last week");
+  Recorder progress;
+  progress.cancelOnPrefix = "Adding: sermon.mp4";
+  TlxProfileArchiver::CreateArchive(dest, {hand.profile.get()}, true, progress.Callback(),
+                                    progress.cancel);
+  ASSERT_TRUE(progress.cancel.load());
+  // Each report stands for one read of the file; after the cancel at most what was already on
+  // its way may be reported.
+  std::size_t reports = 0;
+  for (const ProgressCall& call : progress.calls) {
+    if (call.status == "Adding: sermon.mp4") ++reports;
+    EXPECT_LE(call.percent, 1) << call.status;
+    EXPECT_NE(call.status, "Export complete");
+  }
+  EXPECT_GE(reports, 1u);
+  EXPECT_LE(reports, 16u);
+  EXPECT_EQ(platform::ReadWholeFile(dest), "the archive of last week");
+  EXPECT_EQ(test::FolderNames(box.out), std::vector<std::string>{"keep.lyprofile"});
+  EXPECT_TRUE(box.TempLeftovers().empty());
+}
+
 // A copy that cannot be completed (here: the destination is a folder, so the final rename
 // fails) raises, leaves the destination alone and removes the partial copy and the temporary
 // archive.

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
-#include "ZipTestSupport.h"
 #include "ImportTestSupport.h"
 #include "TempFolder.h"
+#include "ZipTestSupport.h"
 #include "archive/ProfileArchiver.h"
 #include "archive/TempNames.h"
-#include "zip/ZipReader.h"
 #include "platform/Error.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
@@ -21,6 +22,8 @@
 #include "profiles/ProfilesMgr.h"
 #include "sqlite/ProfileSQLite.h"
 #include "sqlite/SQLiteConnection.h"
+#include "zip/ZipReader.h"
+#include "zip/ZipWriter.h"
 
 namespace lx {
 namespace {
@@ -232,7 +235,14 @@ TEST_F(ArchiveImportTest, NamesTakenByFoldersOrDescriptorsAreNumbered) {
                                       outcome.progress.end()[-2].first}),
             (std::vector<std::string>{"Extracting: Sunday.lyp", "Importing: Sunday",
                                       "Importing: Band_2", "Importing: Sunday"}));
-  EXPECT_EQ(outcome.progress.end()[-3].second, 86);
+  // The profiles' steps climb within 80 to 100, before the final 100.
+  for (int back = 4; back >= 2; --back) {
+    EXPECT_GE(outcome.progress.end()[-back].second, 80);
+    EXPECT_LT(outcome.progress.end()[-back].second, 100);
+  }
+  EXPECT_LT(outcome.progress.end()[-4].second, outcome.progress.end()[-3].second);
+  EXPECT_LT(outcome.progress.end()[-3].second, outcome.progress.end()[-2].second);
+  EXPECT_EQ(outcome.progress.back(), std::make_pair(std::string("Import complete"), 100));
 }
 
 TEST_F(ArchiveImportTest, HostileProfileNamesStayInTheirPlaces) {
@@ -385,6 +395,66 @@ TEST_F(ArchiveImportTest, CancellationLeavesWhatWasDoneAndCleansUp) {
   EXPECT_TRUE(platform::DirectoryExists(host_.DataRoot() + "B"));
   EXPECT_FALSE(platform::PathExistsQuiet(host_.ProfilesRoot() + "B.lyp"));
   EXPECT_EQ(second.progress.back().first, "Importing: B");
+  ExpectNoTempLeft();
+}
+
+// A cancel while a member of a gigabyte is being unpacked is seen within that member: the run
+// ends as cancelled before the member is through (its "Extracting:" report never comes), no
+// profile is touched and the temporary folder is gone.
+TEST_F(ArchiveImportTest, CancelIsSeenWithinALargeMember) {
+  const std::uint64_t zeros = 1 + 258ull * 4'200'000;  // about 1 GiB
+  const std::string archive = files_ / "big.lyprofile";
+  {
+    TlxZipWriter writer(archive);
+    for (const auto& [name, data] : ProfileMembers("Big", {})) {
+      writer.AddBuffer(data, name, TlxZipWriter::Method::Deflate);
+    }
+    const std::string stream = test::DeflatedZeros(zeros);
+    writer.AddEncoded(
+        "profiles/Big/Big Data/Resources/Videos/big.mp4", TlxZipWriter::Method::Deflate, {}, zeros,
+        [&](const TlxZipWriter::PutEncoded& put) {
+          put(stream.data(), stream.size());
+          return TlxZipWriter::EncodedTotals{test::ZerosCrc32(zeros), zeros, stream.size()};
+        });
+    writer.AddBuffer(ManifestFor({"Big"}), "manifest.json", TlxZipWriter::Method::Deflate);
+    writer.Close();
+  }
+  const auto before = host_.Tree();
+  // The unpacking reports only between members, so the cancel comes from another thread, as
+  // the window's does: as soon as the big member's file has begun to fill.
+  std::atomic<bool> cancel{false};
+  std::atomic<bool> done{false};
+  std::thread watcher([&] {
+    while (!done.load() && !cancel.load()) {
+      for (const std::string& folder : test::ImportTempFolders()) {
+        const std::string big = platform::TempFolder() + folder + kSlash +
+                                test::Native("profiles/Big/Big Data/Resources/Videos/big.mp4");
+        try {
+          if (platform::PathExistsQuiet(big) && platform::FileSizeOf(big) > 0) cancel = true;
+        } catch (const Error&) {
+          // Gone between the two looks: the run is over.
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  Outcome outcome;
+  try {
+    outcome = Import(archive, {0}, &cancel);
+  } catch (...) {
+    done = true;
+    watcher.join();
+    throw;
+  }
+  done = true;
+  watcher.join();
+  ASSERT_TRUE(cancel.load()) << "the member was through before the watcher saw it";
+  for (const auto& [status, percent] : outcome.progress) {
+    EXPECT_NE(status, "Extracting: big.mp4");
+    EXPECT_NE(status, "Import complete");
+  }
+  EXPECT_TRUE(outcome.imported.empty());
+  EXPECT_EQ(host_.Tree(), before);
   ExpectNoTempLeft();
 }
 

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "ErrorOf.h"
 #include "ExportTestSupport.h"
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 #include "archive/ArchiveNames.h"
 #include "archive/CopyFileWithProgress.h"
@@ -70,7 +74,7 @@ TEST(ProgressBridge, PercentagesFollowTheBytesOfAllFiles) {
   EXPECT_EQ(calls.size(), 4u);
 }
 
-TEST(CopyFileWithProgress, CopiesInMebibyteStepsAndReplacesTheDestination) {
+TEST(CopyFileWithProgress, CopiesWithRisingProgressAndReplacesTheDestination) {
   test::TempFolder temp;
   const std::string source = temp / "source.bin";
   std::string bytes(2 * 1024 * 1024 + 5, 'q');
@@ -87,14 +91,50 @@ TEST(CopyFileWithProgress, CopiesInMebibyteStepsAndReplacesTheDestination) {
       },
       cancel, 50, 45));
   EXPECT_EQ(platform::ReadWholeFile(dest), bytes);
-  // Three full or partial steps and the last, empty read.
-  ASSERT_EQ(calls.size(), 4u);
-  EXPECT_EQ(calls[0].status, "Copying 2.0 MB archive to destination (this may take a while)...");
-  EXPECT_EQ(calls[0].percent, 50 + 22);
-  EXPECT_EQ(calls[1].percent, 50 + 44);
-  EXPECT_EQ(calls[2].percent, 95);
-  EXPECT_EQ(calls[3].percent, 95);
+  // Several reports for a file of some megabytes, never going back, within 50 to 95, ending at
+  // 95; the chunk size behind them is the copy's own business.
+  ASSERT_GE(calls.size(), 3u);
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    EXPECT_EQ(calls[i].status, "Copying 2.0 MB archive to destination (this may take a while)...");
+    EXPECT_GE(calls[i].percent, 50);
+    EXPECT_LE(calls[i].percent, 95);
+    if (i > 0) {
+      EXPECT_GE(calls[i].percent, calls[i - 1].percent);
+    }
+  }
+  EXPECT_LT(calls.front().percent, 95);
+  EXPECT_EQ(calls.back().percent, 95);
   EXPECT_EQ(test::FolderNames(temp.Path()), (std::vector<std::string>{"dest.bin", "source.bin"}));
+}
+
+// The user chose the destination and never heard of the file the copy goes to first: a copy that
+// cannot create or write it names the destination, with the system's cause, and leaves what was
+// there before.
+TEST(CopyFileWithProgress, FailuresNameTheDestinationWithTheCause) {
+  test::TempFolder temp;
+  const std::string source = temp / "source.bin";
+  test::WriteFile(source, std::string(3 << 20, 's'));
+  std::atomic<bool> cancel{false};
+  auto copy = [&](const std::string& dest) {
+    return test::ErrorOf([&] { CopyFileWithProgress(source, dest, nullptr, cancel, 50, 45); });
+  };
+  const std::string unreachable = temp / "no such folder/x.lyprofile";
+  std::string message = copy(unreachable);
+  EXPECT_EQ(message.rfind("Cannot create file \"" + unreachable + "\". ", 0), 0u) << message;
+  EXPECT_GT(message.size(), unreachable.size() + 24) << "no cause given";
+  EXPECT_EQ(message.find(".tmp"), std::string::npos) << message;
+#ifndef _WIN32
+  const std::string dest = temp / "dest.lyprofile";
+  test::WriteFile(dest, "the archive of last week");
+  {
+    test::FileSizeLimit limit(1 << 20);  // a disk that fills up half way
+    message = copy(dest);
+  }
+  EXPECT_EQ(message, "Cannot write file \"" + dest + "\". " + std::strerror(EFBIG));
+  EXPECT_EQ(platform::ReadWholeFile(dest), "the archive of last week");
+  EXPECT_EQ(test::FolderNames(temp.Path()),
+            (std::vector<std::string>{"dest.lyprofile", "source.bin"}));
+#endif
 }
 
 TEST(TempNames, ATakenNameGetsANumber) {

@@ -4,7 +4,13 @@
 #include <cstdlib>
 #include <map>
 
+#include <cerrno>
+#include <cstring>
+
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
+#include "platform/File.h"
+#include "platform/FileError.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Volume.h"
@@ -96,6 +102,25 @@ TEST(PosixVolume, ReportsFreeSpaceAndKernelNames) {
   EXPECT_EQ(FileSystemNameOf("/proc"), "proc");
   EXPECT_FALSE(FileSystemNameOf(temp.Path()).empty());
   EXPECT_EQ(FileSystemNameOf(temp / "missing"), "");
+}
+
+// A copy that cannot write (here: the file-size limit, as a full disk would) names the file
+// that could not be written, not the one being read, and keeps the system's cause.
+TEST(PosixFile, ACopyThatCannotWriteNamesTheDestination) {
+  TempFolder temp;
+  test::WriteFile(temp / "source.bin", std::string(3 << 20, 's'));
+  File from(temp / "source.bin", File::Mode::Read);
+  File to(temp / "dest.bin", File::Mode::CreateAlways);
+  test::FileSizeLimit limit(1 << 20);
+  try {
+    CopyRange(from, to, 3 << 20);
+    ADD_FAILURE() << "the copy went past the limit";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.Path(), temp / "dest.bin");
+    EXPECT_EQ(e.Cause(), std::strerror(EFBIG));
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot write file \"" + temp / "dest.bin" + "\". " + std::strerror(EFBIG));
+  }
 }
 
 }  // namespace

@@ -98,6 +98,53 @@ std::uint32_t Crc32Of(const std::string& data) {
       crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
 
+std::string DeflatedZeros(std::uint64_t zeros) {
+  std::string out;
+  std::uint32_t buffer = 0;
+  int count = 0;
+  auto bits = [&](std::uint32_t value, int n) {  // deflate packs bits from the lowest up
+    buffer |= value << count;
+    count += n;
+    while (count >= 8) {
+      out.push_back(static_cast<char>(buffer & 0xFF));
+      buffer >>= 8;
+      count -= 8;
+    }
+  };
+  auto code = [&](std::uint32_t value, int n) {  // Huffman codes go highest bit first
+    std::uint32_t reversed = 0;
+    for (int i = 0; i < n; ++i) reversed |= ((value >> i) & 1u) << (n - 1 - i);
+    bits(reversed, n);
+  };
+  // One final block with the fixed codes: a literal 0, then "258 bytes from distance 1" (length
+  // symbol 285, distance symbol 0) over and over, then the end of the block.
+  bits(1, 1);
+  bits(1, 2);
+  code(0x30, 8);
+  for (std::uint64_t i = 0; i < (zeros - 1) / 258; ++i) {
+    code(0xC5, 8);
+    code(0, 5);
+  }
+  code(0, 7);
+  if (count > 0) bits(0, 8 - count);
+  return out;
+}
+
+std::uint32_t ZerosCrc32(std::uint64_t zeros) {
+  const unsigned char zero = 0;
+  uLong piece = crc32(0, &zero, 1);  // the CRC of `length` zeros
+  uLong result = 0;
+  z_off_t length = 1;
+  for (std::uint64_t n = zeros; n > 0; n >>= 1) {
+    if ((n & 1) != 0) result = crc32_combine(result, piece, length);
+    if (n > 1) {
+      piece = crc32_combine(piece, piece, length);
+      length *= 2;
+    }
+  }
+  return static_cast<std::uint32_t>(result);
+}
+
 namespace {
 void Add16(std::string& s, std::uint64_t v) {
   s += static_cast<char>(v & 0xFF);

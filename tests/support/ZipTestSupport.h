@@ -35,6 +35,11 @@ namespace lx::test {
 std::string RawDeflate(const std::string& data);
 std::uint32_t Crc32Of(const std::string& data);
 
+// A raw deflate stream of `zeros` zero bytes (1 + a multiple of 258), built by hand so that a
+// member of gigabytes costs megabytes and no compression time; and the CRC-32 of such a run.
+std::string DeflatedZeros(std::uint64_t zeros);
+std::uint32_t ZerosCrc32(std::uint64_t zeros);
+
 // One member of a hand-built archive, for the reader's tests: every variant other tools write.
 struct RawMember {
   std::string name;  // bytes as stored

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "zip/ZipPipeline.h"
-#include "zip/ZipWriter.h"
 #include "platform/Error.h"
 #include "platform/File.h"
+#include "zip/ZipPipeline.h"
+#include "zip/ZipWriter.h"
 
 namespace lx {
 namespace {
@@ -85,7 +85,8 @@ TEST(ZipPipeline, SameBytesAsAddingOneByOne) {
   EXPECT_EQ(reports.size(), 1u + 20u + 11u + 1u + 1u + 3u);
 }
 
-// A source that cannot be opened raises its own error, after the files before it are in.
+// A source that cannot be opened raises its own error, after the files before it are in; the
+// pipeline then takes nothing more, since what was queued behind it is in no known state.
 TEST(ZipPipeline, AMissingSourceFails) {
   test::TempFolder temp;
   test::WriteFile(temp / "a.txt", "a");
@@ -99,6 +100,15 @@ TEST(ZipPipeline, AMissingSourceFails) {
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find("missing.txt"), std::string::npos) << e.what();
+  }
+  for (int call = 0; call < 2; ++call) {
+    try {
+      if (call == 0) pipeline.AddFile(temp / "a.txt", "c.txt", Method::Deflate, {});
+      pipeline.Flush();
+      ADD_FAILURE() << "the pipeline went on after a failure";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Error writing zip file", 0), 0u) << e.what();
+    }
   }
   EXPECT_EQ(writer.EntryCount(), 1u);
 }

@@ -8,14 +8,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/Error.h"
+#include "platform/FileError.h"
 
 namespace lx::platform {
 
 namespace {
 
 [[noreturn]] void Fail(const char* what, const std::string& path, int error) {
-  throw Error(std::string(what) + " \"" + path + "\". " + std::strerror(error));
+  throw FileError(what, path, std::strerror(error));
 }
 
 int OpenFlags(File::Mode mode) {
@@ -105,6 +105,13 @@ bool File::Flush() {
   return impl_->fd >= 0 && ::fsync(impl_->fd) == 0;
 }
 
+void File::Sync() {
+  if (impl_->fd < 0) Fail("Cannot write file", path_, EBADF);
+  while (::fsync(impl_->fd) != 0) {
+    if (errno != EINTR) Fail("Cannot write file", path_, errno);
+  }
+}
+
 void File::Close() {
   if (impl_ && impl_->fd >= 0) {
     ::close(impl_->fd);
@@ -126,11 +133,9 @@ std::size_t CopyRange(File& from, File& to, std::size_t size) {
       }
       if (n == 0) break;
       if (errno == EINTR) continue;
-      // Another file system, or one that cannot copy in the kernel: fall back on read and write.
-      if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP &&
-          errno != EPERM) {
-        Fail("Cannot copy file", from.path_, errno);
-      }
+      // Another file system, one that cannot copy in the kernel, or a real failure: the kernel
+      // does not say which file it concerns (a full disk is the destination's, a bad sector the
+      // source's), so read and write take over and report it against the right file.
       kernelCopy = false;
     }
     if (!buffer) buffer = std::make_unique<char[]>(kBuffer);

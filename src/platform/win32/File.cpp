@@ -6,13 +6,15 @@
 
 #include "SystemError.h"
 #include "WidePath.h"
-#include "platform/Error.h"
+#include "platform/FileError.h"
 
 namespace lx::platform {
 
 namespace {
 
-using win32::Fail;
+[[noreturn]] void Fail(const char* what, const std::string& path, DWORD error) {
+  throw FileError(what, path, win32::SystemMessage(error));
+}
 
 struct OpenRule {
   DWORD access;
@@ -127,6 +129,13 @@ std::int64_t File::Size() const {
 
 bool File::Flush() {
   return impl_->handle != INVALID_HANDLE_VALUE && ::FlushFileBuffers(impl_->handle) != 0;
+}
+
+void File::Sync() {
+  if (!::FlushFileBuffers(impl_->Checked(path_))) {
+    DWORD error = ::GetLastError();
+    Fail("Cannot write file", path_, error);
+  }
 }
 
 void File::Close() {
