@@ -50,7 +50,8 @@ struct TlxFixupResult {
 //   name stands, whichever profile it came from;
 // - once any name was repaired, the characters : * ? " | replaced by "-" in every value, except
 //   for the colon of a drive ("C:\") and the "\\?\" prefix of a path.
-// A database lacking one of the tables or columns only goes without those changes.
+// A database lacking one of the tables or columns only goes without those changes; a "*.db" file
+// that is no SQLite database at all (Windows' "Thumbs.db") is passed over.
 TlxFixupResult FixupMediaDatabases(const std::string& dataFolder, const TlxRenameMap& repaired,
                                    const std::vector<TlxPathRename>& moved);
 
