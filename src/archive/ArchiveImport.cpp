@@ -8,6 +8,7 @@
 #include "archive/DescriptorRewrite.h"
 #include "archive/ExtractPlan.h"
 #include "archive/ImportNames.h"
+#include "archive/ImportRenames.h"
 #include "archive/ImportTempFolder.h"
 #include "archive/MediaDatabaseFixup.h"
 #include "archive/MediaNameRepair.h"
@@ -71,15 +72,20 @@ std::unique_ptr<TlxProfileManifest> ReadManifest(TlxZipReader& reader) {
   return TlxProfileManifest::LoadFromStream(reader.Read(*index));
 }
 
-// Where a file or folder of the archive was unpacked, given its name as the export writes it;
-// "" when such a name would not have been unpacked.
-std::string UnpackedPath(const std::string& base, const std::string& storedName) {
-  TlxRenameMap unused;
+// Where a file or folder of the archive was unpacked, below the unpacking folder, given its name
+// as the export writes it; "" when such a name would not have been unpacked.
+std::string UnpackedRelative(const std::string& storedName) {
+  TlxImportRenames unused;
   TlxZipEntry entry;
   entry.name = storedName;
   const std::vector<TlxMemberPlan> plan = PlanExtraction({entry}, unused);
   if (plan[0].action == TlxMemberPlan::Action::Skip) return {};
-  return base + Native(plan[0].relative);
+  return plan[0].relative;
+}
+
+std::string UnpackedPath(const std::string& base, const std::string& storedName) {
+  const std::string relative = UnpackedRelative(storedName);
+  return relative.empty() ? std::string() : base + Native(relative);
 }
 
 class Import {
@@ -149,7 +155,9 @@ class Import {
   bool InstallOne(const std::string& profileName, const std::string& profilesRoot,
                   std::vector<TlxImportedProfile>* imported) {
     const std::string source = "profiles/" + profileName + "/" + profileName;
-    const std::string sourceData = UnpackedPath(base_, source + " Data");
+    const std::string dataRelative = UnpackedRelative(source + " Data");
+    const std::string sourceData =
+        dataRelative.empty() ? std::string() : base_ + Native(dataRelative);
     const std::string sourceDescriptor = UnpackedPath(base_, source + ".lyp");
 
     platform::CreateFolderTree(profilesRoot);
@@ -166,7 +174,7 @@ class Import {
       CopyFolder(sourceData, target, cancel_);
     }
     if (cancel_.load()) return false;
-    if (!renames_.empty() && !FixupMediaDatabases(target, renames_)) AddWarning(kDatabaseWarning);
+    FixDatabases(target, MovedBelow(renames_, dataRelative));
 
     std::string descriptor;
     if (!sourceDescriptor.empty() && platform::FileExists(sourceDescriptor)) {
@@ -181,6 +189,17 @@ class Import {
     return true;
   }
 
+  // Makes the databases of the new data folder follow the files this profile got under new
+  // names, and the repairs of the whole archive. Databases left unpatched bring the warning,
+  // with what went wrong for each.
+  void FixDatabases(const std::string& target, const std::vector<TlxPathRename>& moved) {
+    if (renames_.repaired.empty() && moved.empty()) return;
+    const TlxFixupResult result = FixupMediaDatabases(target, renames_.repaired, moved);
+    if (result.complete) return;
+    AddWarning(kDatabaseWarning);
+    for (const std::string& failure : result.failures) AddWarning(failure);
+  }
+
   void AddWarning(const std::string& text) {
     if (warning_.find(text) != std::string::npos) return;
     if (!warning_.empty()) warning_ += "\r\n";
@@ -191,7 +210,7 @@ class Import {
   const std::atomic<bool>& cancel_;
   std::string& warning_;
   std::string base_;
-  TlxRenameMap renames_;
+  TlxImportRenames renames_;
 };
 
 }  // namespace

@@ -20,10 +20,11 @@ void CopyOneFile(const std::string& from, const std::string& to) {
   dest.Close();
 }
 
-void CopyLevel(const std::string& source, const std::string& dest,
+// `shown` is `source` as the user knows it, for messages: without the extended-length prefix.
+void CopyLevel(const std::string& source, const std::string& dest, const std::string& shown,
                const std::atomic<bool>& cancel) {
   platform::FolderEnumeration listing(source + "*");
-  if (!listing.IsOpen()) throw Error("Cannot read folder \"" + source + "\".");
+  if (!listing.IsOpen()) throw Error("Cannot read folder \"" + shown + "\".");
   platform::DirEntry entry;
   while (listing.Next(entry)) {
     if (entry.name == "." || entry.name == "..") continue;
@@ -31,7 +32,8 @@ void CopyLevel(const std::string& source, const std::string& dest,
       if ((entry.attr & platform::kAttrDirectory) != 0) {
         platform::CreateFolderTree(dest + entry.name);
         CopyLevel(source + entry.name + platform::kPathDelim,
-                  dest + entry.name + platform::kPathDelim, cancel);
+                  dest + entry.name + platform::kPathDelim,
+                  shown + entry.name + platform::kPathDelim, cancel);
       } else {
         platform::CreateFolderTree(dest);
         CopyOneFile(source + entry.name, dest + entry.name);
@@ -39,14 +41,18 @@ void CopyLevel(const std::string& source, const std::string& dest,
     }
     if (cancel.load()) return;
   }
+  // A listing that broke off is not the end of the folder: the rest would be missing from the
+  // copy without a word.
+  if (listing.Failed()) throw Error("Cannot read folder \"" + shown + "\".");
 }
 
 }  // namespace
 
 void CopyFolder(const std::string& Source, const std::string& Dest,
                 const std::atomic<bool>& Cancel) {
-  CopyLevel(platform::LongPath(TlxProfilesMgr::TrailingSlash(Source)),
-            platform::LongPath(TlxProfilesMgr::TrailingSlash(Dest)), Cancel);
+  const std::string source = TlxProfilesMgr::TrailingSlash(Source);
+  CopyLevel(platform::LongPath(source), platform::LongPath(TlxProfilesMgr::TrailingSlash(Dest)),
+            source, Cancel);
 }
 
 }  // namespace lx

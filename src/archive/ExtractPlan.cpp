@@ -44,7 +44,7 @@ std::string Numbered(const std::string& relative, int number) {
 }  // namespace
 
 std::vector<TlxMemberPlan> PlanExtraction(const std::vector<TlxZipEntry>& entries,
-                                          TlxRenameMap& renames) {
+                                          TlxImportRenames& renames) {
   std::vector<TlxMemberPlan> plans(entries.size());
   std::vector<std::string> repairedNames(entries.size());
   // Names as Windows compares them: every folder the members need, and the files placed.
@@ -89,12 +89,21 @@ std::vector<TlxMemberPlan> PlanExtraction(const std::vector<TlxZipEntry>& entrie
     if (name != plan.relative) {
       plan.relative = name;
       plan.displayName = name.substr(name.rfind('/') + 1);
-      repairedNames[i] = name;
     }
   }
 
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (repairedNames[i] != entries[i].name) renames[entries[i].name] = repairedNames[i];
+    if (repairedNames[i] != entries[i].name) renames.repaired[entries[i].name] = repairedNames[i];
+  }
+  // Stored names with their empty and "." parts dropped, as Contained does with the repaired
+  // ones; repairs keep such parts as they are, so both paths have the same parts.
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const TlxMemberPlan& plan = plans[i];
+    if (plan.action != TlxMemberPlan::Action::File) continue;
+    const std::string from = Contained(entries[i].name);
+    if (from.empty() || !seen.insert(from).second || from == plan.relative) continue;
+    renames.moved.push_back({from, plan.relative});
   }
   return plans;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/MediaNameRepair.h"
+#include "archive/ImportRenames.h"
 #include "zip/ZipReader.h"
 
 namespace lx {
@@ -19,13 +19,14 @@ struct TlxMemberPlan {
   std::string displayName;
 };
 
-// Plans the unpacking of every member, in directory order, and fills `renames` with each member
-// whose name had to change. Names are repaired for Windows (RepairEntryName). A member that
-// would land outside the unpacking folder (an absolute name, a ".." part) or that is a shortcut
+// Plans the unpacking of every member, in directory order, and fills `renames` with the members
+// whose names had to be repaired and the files that land under another path. Names are repaired for
+// Windows (RepairEntryName). A member that would land outside the unpacking folder (an absolute
+// name, a ".." part) or that is a shortcut
 // (".lnk") is skipped. Two files that would land on the same file, as Windows compares names
 // (ignoring case), keep their names in directory order, members that needed no repair first;
 // a later one gets a numbered name ("a-b.jpg" -> "a-b_1.jpg").
 std::vector<TlxMemberPlan> PlanExtraction(const std::vector<TlxZipEntry>& entries,
-                                          TlxRenameMap& renames);
+                                          TlxImportRenames& renames);
 
 }  // namespace lx

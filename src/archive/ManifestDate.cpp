@@ -50,12 +50,14 @@ class Scanner {
   std::size_t pos_ = 0;
 };
 
+// The message names the whole text read, as the user finds it in the manifest, not the piece of
+// it that failed.
 [[noreturn]] void Invalid(const char* what, std::string_view text) {
   throw Error(std::string(what) + std::string(text));
 }
 
 // "yyyy", "yyyy-mm", "yyyy-mm-dd" or "yyyymmdd".
-year_month_day ParseDate(std::string_view text) {
+year_month_day ParseDate(std::string_view text, std::string_view whole) {
   Scanner s(text);
   auto y = s.Digits(4);
   int m = 1;
@@ -78,12 +80,12 @@ year_month_day ParseDate(std::string_view text) {
   ok = ok && s.AtEnd() && *y >= 1;
   const year_month_day ymd{year{ok ? *y : 1}, month{static_cast<unsigned>(m)},
                            day{static_cast<unsigned>(d)}};
-  if (!ok || !ymd.ok()) Invalid("Invalid date string: ", text);
+  if (!ok || !ymd.ok()) Invalid("Invalid date string: ", whole);
   return ymd;
 }
 
 // "Z", "+hh", "+hh:mm" or "+hhmm" (or "-"); returns the offset east of UTC.
-minutes ParseOffset(std::string_view text) {
+minutes ParseOffset(std::string_view text, std::string_view whole) {
   if (text == "Z") return minutes{0};
   Scanner s(text);
   const char sign = s.Peek();
@@ -97,14 +99,14 @@ minutes ParseOffset(std::string_view text) {
     ok = mm.has_value() && *mm <= 59;
     if (ok) m = *mm;
   }
-  if (!ok || !s.AtEnd()) Invalid("Invalid time Offset string: ", text);
+  if (!ok || !s.AtEnd()) Invalid("Invalid time Offset string: ", whole);
   const minutes offset = hours{*h} + minutes{m};
   return sign == '-' ? -offset : offset;
 }
 
 // "hh[:mm[:ss[.fff]]]" or "hh[mm[ss[.fff]]]", then an optional offset; returns the time of day
 // in UTC terms (not yet corrected by the offset) and the offset.
-std::pair<milliseconds, minutes> ParseTime(std::string_view text) {
+std::pair<milliseconds, minutes> ParseTime(std::string_view text, std::string_view whole) {
   const std::size_t zone = text.find_first_of("Z+-");
   const std::string_view clock = text.substr(0, zone);
   Scanner s(clock);
@@ -137,9 +139,9 @@ std::pair<milliseconds, minutes> ParseTime(std::string_view text) {
     }
   }
   ok = ok && s.AtEnd() && *h <= 23 && m <= 59 && sec <= 59;
-  if (!ok) Invalid("Invalid time string: ", text);
+  if (!ok) Invalid("Invalid time string: ", whole);
   const minutes offset =
-      zone == std::string_view::npos ? minutes{0} : ParseOffset(text.substr(zone));
+      zone == std::string_view::npos ? minutes{0} : ParseOffset(text.substr(zone), whole);
   return {hours{*h} + minutes{m} + seconds{sec} + milliseconds{ms}, offset};
 }
 
@@ -174,8 +176,8 @@ double ParseManifestDate(std::string_view text) {
   const std::size_t t = text.find('T');
   std::pair<milliseconds, minutes> time{milliseconds{0}, minutes{0}};
   // The time is read first, as the date only matters once the time is known to be good.
-  if (t != std::string_view::npos) time = ParseTime(text.substr(t + 1));
-  const year_month_day date = ParseDate(text.substr(0, t));
+  if (t != std::string_view::npos) time = ParseTime(text.substr(t + 1), text);
+  const year_month_day date = ParseDate(text.substr(0, t), text);
   const sys_time<milliseconds> utc = sys_days{date} + time.first - time.second;
   const auto local = platform::UtcToLocal(utc);
   return ToDateTime(floor<milliseconds>(local));

@@ -15,7 +15,7 @@ std::string FormatManifestDate(double dateTime);
 
 // An ISO 8601 date-time (UTC when it names no offset) as a local date-time. Raises lx::Error
 // "Invalid date string: %s", "Invalid time string: %s" or "Invalid time Offset string: %s", with
-// the part of the text that could not be read.
+// the whole text in place of %s.
 double ParseManifestDate(std::string_view text);
 
 }  // namespace lx

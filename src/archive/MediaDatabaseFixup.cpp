@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/Utf8.h"
 #include "profiles/FileHelpers.h"
 #include "sqlite/ProfileSQLite.h"
 #include "sqlite/SQLiteConnection.h"
@@ -18,7 +20,7 @@ namespace lx {
 
 namespace {
 
-// Replaced in every stored value once anything was renamed, whether a member of that name
+// Replaced in every stored value once anything was repaired, whether a member of that name
 // existed or not.
 constexpr std::array<char, 5> kBlanketCharacters = {':', '*', '?', '"', '|'};
 
@@ -27,9 +29,9 @@ struct NameRename {
   std::string newName;
   // Renames that only replace forbidden characters may be applied wherever the old name occurs
   // in a value: the result is the same as repairing the value itself. Renames beyond that (a
-  // device name, a trailing dot, a number against a clash) would damage other names that merely
-  // contain the old one ("ICON.jpg" holds "CON.jpg", "abc.jpg" holds "abc."), so they apply only
-  // where the value is the old name or ends in a folder delimiter followed by it.
+  // device name, a trailing dot) would damage other names that merely contain the old one
+  // ("ICON.jpg" holds "CON.jpg", "abc.jpg" holds "abc."), so they apply only where the value is
+  // the old name or ends in a folder delimiter followed by it.
   bool wholeNameOnly = false;
 };
 
@@ -37,52 +39,22 @@ std::string BareName(const std::string& name) {
   return name.substr(name.rfind('/') + 1);
 }
 
-// Orders the renames so that none undoes or spoils another's work:
-// - whole-name renames first, and among them one whose old name is another's new name before
-//   that other ("a-b.jpg" -> "a-b_1.jpg" must move the genuine "a-b.jpg" away before
-//   "a:b.jpg" -> "a-b.jpg" arrives);
-// - then the others, longer old names first, so that "x<a:b.jpg" is renamed as a whole before
-//   "a:b.jpg" changes part of it.
+// Whole-name renames first, then the others, longer old names first, so that "x<a:b.jpg" is
+// renamed as a whole before "a:b.jpg" changes part of it. A repaired name never holds a
+// character that needs repair, so no rename undoes another's work.
 std::vector<NameRename> Ordered(std::vector<NameRename> renames) {
-  std::vector<NameRename> wholeNames;
-  std::vector<NameRename> anywhere;
-  for (NameRename& rename : renames) {
-    (rename.wholeNameOnly ? wholeNames : anywhere).push_back(std::move(rename));
-  }
-
-  std::map<std::string, std::size_t> byOldName;
-  for (std::size_t i = 0; i < wholeNames.size(); ++i) byOldName[wholeNames[i].oldName] = i;
-  std::vector<NameRename> ordered;
-  std::vector<int> state(wholeNames.size(), 0);  // 0 new, 1 on the way, 2 placed
-  // Each rename waits for at most one other (old names are unique), so the waits form chains.
-  for (std::size_t first = 0; first < wholeNames.size(); ++first) {
-    std::vector<std::size_t> chain;
-    std::size_t i = first;
-    while (state[i] == 0) {
-      state[i] = 1;
-      chain.push_back(i);
-      auto before = byOldName.find(wholeNames[i].newName);
-      if (before == byOldName.end()) break;
-      i = before->second;
-    }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      state[*it] = 2;
-      ordered.push_back(wholeNames[*it]);
-    }
-  }
-
-  std::stable_sort(anywhere.begin(), anywhere.end(), [](const auto& a, const auto& b) {
+  std::stable_sort(renames.begin(), renames.end(), [](const auto& a, const auto& b) {
+    if (a.wholeNameOnly != b.wholeNameOnly) return a.wholeNameOnly;
     return a.oldName.size() > b.oldName.size();
   });
-  ordered.insert(ordered.end(), anywhere.begin(), anywhere.end());
-  return ordered;
+  return renames;
 }
 
 // One rename per old bare file name: the first pair enumerated wins; folder members drop out.
-std::vector<NameRename> BareNameRenames(const TlxRenameMap& renames) {
+std::vector<NameRename> BareNameRenames(const TlxRenameMap& repaired) {
   std::vector<NameRename> result;
   std::set<std::string> seen;
-  for (const auto& [oldFull, newFull] : renames) {
+  for (const auto& [oldFull, newFull] : repaired) {
     std::string oldName = BareName(oldFull);
     std::string newName = BareName(newFull);
     if (oldName.empty() || oldName == newName || !seen.insert(oldName).second) continue;
@@ -99,8 +71,10 @@ bool HasDatabaseExtension(const std::string& name) {
 }
 
 // Every "*.db" file below `folder`, depth first in the order the system lists them. Links are
-// not followed: the fix-up writes only inside the data folder.
-void ListDatabases(const std::string& folder, std::vector<std::string>& found) {
+// not followed: the fix-up writes only inside the data folder. A folder that cannot be listed,
+// or whose listing breaks off, is noted in `failures`: databases in it would go unpatched.
+void ListDatabases(const std::string& folder, std::vector<std::string>& found,
+                   std::vector<std::string>& failures) {
   std::string prefix = folder;
   if (prefix.empty() || !platform::IsPathDelim(prefix.back())) prefix += platform::kPathDelim;
   platform::FolderEnumeration enumeration(prefix + "*");
@@ -114,44 +88,37 @@ void ListDatabases(const std::string& folder, std::vector<std::string>& found) {
       found.push_back(prefix + entry.name);
     }
   }
+  if (!enumeration.IsOpen() || enumeration.Failed()) {
+    failures.push_back("Cannot read folder \"" + folder + "\".");
+  }
   enumeration.Close();
-  for (const std::string& subfolder : subfolders) ListDatabases(subfolder, found);
+  for (const std::string& subfolder : subfolders) ListDatabases(subfolder, found, failures);
 }
 
-// One database for a whole pass. Every statement stands alone, in its own implicit
-// transaction, and a failing one costs only itself, just as with a connection per statement.
-class DatabasePass {
- public:
-  explicit DatabasePass(const std::string& path) {
-    try {
-      FConnection.emplace(path);
-    } catch (const Error&) {
-      // Every statement on this file would fail the same way.
-    }
-  }
-  void Run(const std::string& sql, const std::vector<std::string>& parameters = {}) {
-    if (!FConnection) return;
-    try {
-      FConnection->Exec(sql, parameters);
-    } catch (const Error&) {
-      // A database without this table or column, or one that is locked or damaged.
-    }
-  }
-
- private:
-  std::optional<TlxSQLiteConnection> FConnection;
-};
+// Whether the file starts as every SQLite database does. Other programs keep files ending in
+// ".db" too (Windows puts a "Thumbs.db" into folders of pictures); they hold no media names.
+// An empty file is an empty database to SQLite, with no tables to patch.
+bool IsSQLiteFile(const std::string& path) {
+  static constexpr char kHeader[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+  platform::File file(path, platform::File::Mode::Read);
+  char start[sizeof kHeader] = {};
+  const std::size_t read = file.Read(start, sizeof start);
+  return read == sizeof start && std::equal(start, start + sizeof start, kHeader);
+}
 
 std::string Head(const TlxMediaColumn& c) {
   return std::string("UPDATE ") + c.table + " SET " + c.column + " = ";
 }
 
-// The names travel as parameters ?1 (old) and ?2 (new), so no name can change a statement.
+// Names travel as parameters ?1 (old) and ?2 (new), so no name can change a statement.
 std::string ReplaceAnywhere(const TlxMediaColumn& c) {
   const std::string column = c.column;
   return Head(c) + "replace(" + column + ", ?1, ?2) WHERE instr(" + column + ", ?1) > 0";
 }
 
+// A value names the file ?1 when it is ?1 or ends in a folder delimiter followed by ?1; it is
+// compared exactly (binary, whatever the column's collation), since the file a clash moved may
+// differ from the one that kept its name only in case.
 std::string ReplaceWholeName(const TlxMediaColumn& c) {
   const std::string column = c.column;
   return Head(c) + "substr(" + column + ", 1, length(" + column + ") - length(?1)) || ?2" +
@@ -160,46 +127,125 @@ std::string ReplaceWholeName(const TlxMediaColumn& c) {
          ", -length(?1) - 1, 1) IN ('\\', '/'))";
 }
 
-std::string ReplaceCharacter(const TlxMediaColumn& c, char character) {
+// The character ?1 becomes "-" in the value, except in the prefix that makes it a path: a drive
+// ("C:\", "c:/") or the extended forms ("\\?\C:\", "\\.\", "\\?\UNC\"), whose colon and question
+// mark are no part of any file name.
+std::string ReplaceCharacter(const TlxMediaColumn& c) {
   const std::string column = c.column;
-  const std::string quoted(1, character);  // none of the five is an apostrophe
-  return Head(c) + "REPLACE(" + column + ", '" + quoted + "', '-') WHERE " + column + " LIKE '%" +
-         quoted + "%'";
+  const std::string kept = "(CASE WHEN " + column + R"( GLOB '[A-Za-z]:[\/]*' THEN 2 WHEN )" +
+                           column + R"( GLOB '[\/][\/][?.][\/][A-Za-z]:[\/]*' THEN 6 WHEN )" +
+                           column + R"( GLOB '[\/][\/][?.][\/]*' THEN 4 ELSE 0 END))";
+  const std::string rest = "substr(" + column + ", " + kept + " + 1)";
+  return Head(c) + "substr(" + column + ", 1, " + kept + ") || replace(" + rest +
+         ", ?1, '-') WHERE instr(" + rest + ", ?1) > 0";
+}
+
+// The media columns this database has, as positions in kMediaColumns. Not every database of a
+// profile holds every table; a missing one is no failure.
+std::vector<std::size_t> PresentColumns(TlxSQLiteConnection& db) {
+  std::map<std::string, std::set<std::string>> columnsOf;
+  for (const TlxMediaColumn& c : kMediaColumns) {
+    if (columnsOf.count(c.table) != 0) continue;
+    std::set<std::string>& columns = columnsOf[c.table];
+    // Table names are our own constants, never input.
+    for (const auto& row : db.Query(std::string("PRAGMA table_info(\"") + c.table + "\")")) {
+      if (row.size() > 1 && row[1]) columns.insert(platform::FoldCase(*row[1]));
+    }
+  }
+  std::vector<std::size_t> present;
+  for (std::size_t i = 0; i < kMediaColumns.size(); ++i) {
+    if (columnsOf[kMediaColumns[i].table].count(platform::FoldCase(kMediaColumns[i].column))) {
+      present.push_back(i);
+    }
+  }
+  return present;
+}
+
+struct Work {
+  std::vector<TlxPathRename> moved;  // with "\" and with "/" between folders
+  std::vector<NameRename> names;
+  bool blanket = false;
+};
+
+std::vector<TlxPathRename> BothDelimiters(const std::vector<TlxPathRename>& moved) {
+  std::vector<TlxPathRename> result;
+  for (const TlxPathRename& move : moved) {
+    TlxPathRename backslashed = move;
+    std::replace(backslashed.from.begin(), backslashed.from.end(), '/', '\\');
+    std::replace(backslashed.to.begin(), backslashed.to.end(), '/', '\\');
+    result.push_back(backslashed);
+    if (!(backslashed == move)) result.push_back(move);
+  }
+  return result;
+}
+
+// Runs the work on one database; the first failure, if any.
+std::optional<std::string> Patch(const std::string& path, const Work& work) {
+  std::optional<std::string> failure;
+  try {
+    if (!IsSQLiteFile(path)) return std::nullopt;
+    TlxSQLiteConnection db(path);
+    const std::vector<std::size_t> columns = PresentColumns(db);
+    // Every statement stands alone, in its own implicit transaction: one that fails costs only
+    // itself, and the others still run.
+    const auto run = [&](const std::string& sql, const std::vector<std::string>& parameters) {
+      try {
+        db.Exec(sql, parameters);
+      } catch (const Error& e) {
+        if (!failure) failure = e.what();
+      }
+    };
+    // Paths first: a file that a clash moved must not be caught by the name repairs after.
+    for (const TlxPathRename& move : work.moved) {
+      for (std::size_t c : columns) run(ReplaceWholeName(kMediaColumns[c]), {move.from, move.to});
+    }
+    for (const NameRename& name : work.names) {
+      for (std::size_t c : columns) {
+        const TlxMediaColumn& column = kMediaColumns[c];
+        run(name.wholeNameOnly ? ReplaceWholeName(column) : ReplaceAnywhere(column),
+            {name.oldName, name.newName});
+      }
+    }
+    if (work.blanket) {
+      for (char character : kBlanketCharacters) {
+        for (std::size_t c : columns) {
+          run(ReplaceCharacter(kMediaColumns[c]), {std::string(1, character)});
+        }
+      }
+    }
+  } catch (const Error& e) {
+    // The file could not be read, opened, or its tables looked up: locked or damaged.
+    return std::string(e.what());
+  }
+  return failure;
 }
 
 }  // namespace
 
-bool FixupMediaDatabases(const std::string& dataFolder, const TlxRenameMap& renames) {
-  if (!TProfileSQLite::TryLoad()) return false;
-  const std::vector<NameRename> names = BareNameRenames(renames);
-  if (names.empty()) return true;
+TlxFixupResult FixupMediaDatabases(const std::string& dataFolder, const TlxRenameMap& repaired,
+                                   const std::vector<TlxPathRename>& moved) {
+  TlxFixupResult result;
+  Work work;
+  work.moved = BothDelimiters(moved);
+  work.names = BareNameRenames(repaired);
+  // The blanket pass follows any repair, also one of a folder alone: its values hold the
+  // folder's old name, which no bare file name covers.
+  work.blanket = !repaired.empty();
+  if (work.moved.empty() && work.names.empty() && !work.blanket) return result;
+  if (!TProfileSQLite::TryLoad()) {
+    result.complete = false;
+    return result;
+  }
 
   std::vector<std::string> databases;
-  ListDatabases(dataFolder, databases);
-
-  std::array<std::string, kMediaColumns.size()> anywhere;
-  std::array<std::string, kMediaColumns.size()> wholeName;
-  for (std::size_t c = 0; c < kMediaColumns.size(); ++c) {
-    anywhere[c] = ReplaceAnywhere(kMediaColumns[c]);
-    wholeName[c] = ReplaceWholeName(kMediaColumns[c]);
-  }
-
+  ListDatabases(dataFolder, databases, result.failures);
   for (const std::string& database : databases) {
-    DatabasePass pass(database);
-    for (const NameRename& name : names) {
-      for (std::size_t c = 0; c < kMediaColumns.size(); ++c) {
-        pass.Run(name.wholeNameOnly ? wholeName[c] : anywhere[c], {name.oldName, name.newName});
-      }
+    if (std::optional<std::string> failure = Patch(database, work)) {
+      result.failures.push_back(*failure);
     }
   }
-  for (const std::string& database : databases) {
-    DatabasePass pass(database);
-    for (char character : kBlanketCharacters) {
-      for (const TlxMediaColumn& column : kMediaColumns)
-        pass.Run(ReplaceCharacter(column, character));
-    }
-  }
-  return true;
+  result.complete = result.failures.empty();
+  return result;
 }
 
 }  // namespace lx

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "archive/ImportRenames.h"
 #include "archive/MediaNameRepair.h"
 
 namespace lx {
@@ -28,11 +30,29 @@ inline constexpr std::array<TlxMediaColumn, 12> kMediaColumns = {{
     {"resource_powerpoint", "original_filename"},
 }};
 
+// What a fix-up achieved.
+struct TlxFixupResult {
+  // False when some database was, or may have been, left without its changes: SQLite could not
+  // be loaded, a folder could not be searched, or a database could not be opened or written
+  // (locked, read-only, damaged).
+  bool complete = true;
+  // The failures behind an incomplete fix-up, one text each, naming the folder or database.
+  // Empty when SQLite could not be loaded: nothing was tried then.
+  std::vector<std::string> failures;
+};
+
 // Makes the media databases below `dataFolder` (every "*.db" file, in any case, in all
-// subfolders) follow the renames of an import: the file-name columns of the host's media tables
-// get each renamed file name replaced by its new name, then the characters : * ? " | replaced by
-// "-" in every value. False only when SQLite cannot be loaded (nothing is touched then); errors
-// of single statements (a missing table, a locked or damaged file) are passed over.
-bool FixupMediaDatabases(const std::string& dataFolder, const TlxRenameMap& renames);
+// subfolders) follow the renames of an import, in the file-name columns of the host's media
+// tables:
+// - `moved`, the files of this data folder that were unpacked under another path (paths below
+//   the folder), applied to values naming that very file;
+// - `repaired`, the archive's repaired member names, applied by bare file name wherever such a
+//   name stands, whichever profile it came from;
+// - once any name was repaired, the characters : * ? " | replaced by "-" in every value, except
+//   for the colon of a drive ("C:\") and the "\\?\" prefix of a path.
+// A database lacking one of the tables or columns only goes without those changes; a "*.db" file
+// that is no SQLite database at all (Windows' "Thumbs.db") is passed over.
+TlxFixupResult FixupMediaDatabases(const std::string& dataFolder, const TlxRenameMap& repaired,
+                                   const std::vector<TlxPathRename>& moved);
 
 }  // namespace lx

@@ -37,8 +37,8 @@ class TlxProfileArchiver {
 
   // Installs the manifest's profiles at `SelectedIndices` into host version `TargetVersionIndex`.
   // `WarningMsg` is emptied first and holds the warning text when names were repaired but the media
-  // databases could not follow. `Imported`, when given, receives each profile installed (also
-  // those installed before a cancellation or a failure).
+  // databases could not follow, each reason on a line of its own after it. `Imported`, when given,
+  // receives each profile installed (also those installed before a cancellation or a failure).
   static void ExtractArchive(const std::string& ArchivePath,
                              const std::vector<std::int32_t>& SelectedIndices,
                              std::int32_t TargetVersionIndex, const TlxArchiveProgress& OnProgress,

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ErrorOf.h"
 #include "ImportTestSupport.h"
 #include "TempFolder.h"
 #include "ZipTestSupport.h"
@@ -214,6 +215,145 @@ TEST_F(ArchiveImportTest, RepairedNamesAndDatabaseFixupOnARealHost) {
 }
 #endif
 
+// A media database holding `rows` in media.filename, as the bytes of its file.
+std::string MediaDatabase(const std::string& scratch, const std::vector<std::string>& rows) {
+  EXPECT_TRUE(TProfileSQLite::TryLoad());
+  platform::RemoveFile(scratch);
+  {
+    TlxSQLiteConnection db(scratch);
+    db.Exec("CREATE TABLE media(id INTEGER PRIMARY KEY, filename TEXT)");
+    for (const std::string& row : rows) db.Exec("INSERT INTO media(filename) VALUES(?1)", {row});
+  }
+  std::string bytes = platform::ReadWholeFile(scratch);
+  platform::RemoveFile(scratch);
+  return bytes;
+}
+
+std::vector<std::string> MediaRows(const std::string& database) {
+  TlxSQLiteConnection db(database);
+  std::vector<std::string> rows;
+  for (const auto& row : db.Query("SELECT filename FROM media ORDER BY id")) {
+    rows.push_back(row.at(0).value_or("NULL"));
+  }
+  return rows;
+}
+
+// Each profile's files are renamed in its own database only: a number given against a clash
+// applies to the file that got it, in the profile that holds it; the repairs of names Windows
+// cannot hold apply to every profile. Drive letters and other profiles' rows stay as they were.
+TEST_F(ArchiveImportTest, DatabasesFollowTheirOwnProfilesFiles) {
+  struct Profile {
+    std::string name;
+    std::vector<std::string> files;  // below the data folder
+    std::vector<std::string> rows;
+    std::vector<std::string> after;
+  };
+  const std::string v = "C:\\Users\\Ann\\P Data\\Resources\\Videos\\";
+  const std::string r = "C:\\Users\\Ann\\P Data\\Resources\\";
+  const std::string r10 = "C:\\Users\\Ann\\P10 Data\\Resources\\";
+  const std::string song = "D:\\Shared\\song.mp3";
+  const struct {
+    const char* what;
+    std::vector<Profile> profiles;
+  } cases[] = {
+      {"exact duplicate",
+       {{"P",
+         {"Resources/Videos/a.mp4", "Resources/Videos/a.mp4"},
+         {v + "a.mp4", "a.mp4", song},
+         {v + "a.mp4", "a.mp4", song}}}},
+      {"case-only duplicate",
+       {{"P",
+         {"Resources/Videos/welcome.mp4", "Resources/Videos/Welcome.mp4"},
+         {v + "welcome.mp4", v + "Welcome.mp4", "Resources/Videos/Welcome.mp4", song},
+         {v + "welcome.mp4", v + "Welcome_1.mp4", "Resources/Videos/Welcome_1.mp4", song}},
+        {"P10",
+         {"Resources/Videos/Welcome.mp4"},
+         {r10 + "Videos\\Welcome.mp4"},
+         {r10 + "Videos\\Welcome.mp4"}}}},
+      {"repair plus clash",
+       {{"P",
+         {"Resources/a-b.jpg", "Resources/a:b.jpg"},
+         {r + "a-b.jpg", r + "a:b.jpg", "c:/Shows/x|y.png"},
+         {r + "a-b.jpg", r + "a-b_1.jpg", "c:/Shows/x-y.png"}},
+        {"P10", {"Resources/a:b.jpg"}, {r10 + "a:b.jpg", song}, {r10 + "a-b.jpg", song}}}},
+      {"clash in one profile, the same name in another",
+       {{"P2",
+         {"Resources/Intro.mp4", "Resources/intro.mp4"},
+         {r + "Intro.mp4", r + "intro.mp4"},
+         {r + "Intro.mp4", r + "intro_1.mp4"}},
+        {"P10", {"Resources/intro.mp4"}, {r10 + "intro.mp4"}, {r10 + "intro.mp4"}}}},
+      {"plain repair",
+       {{"P",
+         {"Resources/Images/a:b?.jpg"},
+         {r + "Images\\a:b?.jpg", "a:b?.jpg", "x|y.png", song},
+         {r + "Images\\a-b-.jpg", "a-b-.jpg", "x-y.png", song}},
+        {"P10",
+         {"Resources/ok.jpg"},
+         {"E:\\Media\\a:b?.jpg", "ok.jpg"},
+         {"E:\\Media\\a-b-.jpg", "ok.jpg"}}}},
+      {"folder-only repair",
+       {{"P",
+         {"Resources/Vid:eos/x.mp4", "Resources/CON/y.mp4"},
+         {r + "Vid:eos\\x.mp4", "Resources/Vid:eos/x.mp4", r + "CON\\y.mp4", r + "ICON\\y.mp4"},
+         {r + "Vid-eos\\x.mp4", "Resources/Vid-eos/x.mp4", r + "CON_\\y.mp4", r + "ICON\\y.mp4"}}}},
+      {"drive letters",
+       {{"P",
+         {"Resources/q?.jpg"},
+         {"C:\\a.mp4", "c:/b.mp4", "\\\\?\\D:\\c.mp4", "\\\\?\\UNC\\srv\\d?.mp4",
+          "C:\\odd:name.mp4", "C:", "a:b.mp4"},
+         {"C:\\a.mp4", "c:/b.mp4", "\\\\?\\D:\\c.mp4", "\\\\?\\UNC\\srv\\d-.mp4",
+          "C:\\odd-name.mp4", "C-", "a-b.mp4"}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Members members;
+    std::vector<std::string> names;
+    for (const Profile& profile : c.profiles) {
+      Members data = {{"main.db", MediaDatabase(files_ / "scratch.db", profile.rows)}};
+      for (const std::string& file : profile.files) data.emplace_back(file, "data of " + file);
+      for (auto& m : ProfileMembers(profile.name, data)) members.push_back(std::move(m));
+      names.push_back(profile.name);
+    }
+    members.emplace_back("manifest.json", ManifestFor(names));
+    std::vector<std::int32_t> all;
+    for (std::size_t i = 0; i < names.size(); ++i) all.push_back(static_cast<std::int32_t>(i));
+    Outcome outcome = Import(Archive(members), all);
+    EXPECT_EQ(outcome.warning, "");
+    ASSERT_EQ(outcome.imported.size(), c.profiles.size());
+    for (std::size_t i = 0; i < c.profiles.size(); ++i) {
+      SCOPED_TRACE(c.profiles[i].name);
+      EXPECT_EQ(MediaRows(outcome.imported[i].DataFolder + kSlash + "main.db"),
+                c.profiles[i].after);
+      platform::RemoveFolderTree(outcome.imported[i].DataFolder);
+    }
+  }
+  ExpectNoTempLeft();
+}
+
+// Databases the fix-up could not patch bring the warning, with the file and SQLite's reason.
+TEST_F(ArchiveImportTest, ADatabaseThatCannotBePatchedBringsTheWarning) {
+  std::string damaged = MediaDatabase(files_ / "scratch.db", {"a:b.jpg"});
+  // The page size of the header is a power of two; this is no database SQLite will read.
+  damaged[16] = '\x7f';
+  damaged[17] = '\x01';
+  Members members = ProfileMembers(
+      "A", {{"Resources/Images/a:b.jpg", "jpg"},
+            {"good.db", MediaDatabase(files_ / "scratch.db", {"a:b.jpg"})},
+            {"damaged.db", damaged},
+            {"Resources/Images/Thumbs.db", "not SQLite at all: another program's file"}});
+  members.emplace_back("manifest.json", ManifestFor({"A"}));
+  Outcome outcome = Import(Archive(members), {0});
+  ASSERT_EQ(outcome.imported.size(), 1u);
+  const std::string data = outcome.imported[0].DataFolder + kSlash;
+  EXPECT_EQ(MediaRows(data + "good.db"), std::vector<std::string>{"a-b.jpg"});
+  const std::string warning =
+      "Some media filenames were changed for Windows compatibility, but the media database "
+      "could not be updated. Some media files may need to be re-linked manually in Lyrimo.";
+  EXPECT_EQ(outcome.warning.substr(0, warning.size() + 2), warning + "\r\n");
+  EXPECT_NE(outcome.warning.find("damaged.db"), std::string::npos) << outcome.warning;
+  EXPECT_EQ(outcome.warning.find("Thumbs.db"), std::string::npos) << outcome.warning;
+}
+
 TEST_F(ArchiveImportTest, NamesTakenByFoldersOrDescriptorsAreNumbered) {
   // A local profile "Sunday" whose data lives elsewhere: only its descriptor holds the name.
   test::WriteFile(host_.ProfilesRoot() + "Sunday.lyp", test::DescriptorText("E:\\Sunday"));
@@ -360,18 +500,20 @@ TEST_F(ArchiveImportTest, TheManifestIsTheMemberTheArchiveShows) {
   EXPECT_EQ(outcome.imported[0].ProfileName, "A");
 
   const std::string noManifest = "Archive does not contain a valid manifest file.";
-  for (const Members& bad :
-       {ProfileMembers("A", {{"a.db", "a"}}),
-        Members{{"profiles/A/A.lyp", "x"}, {"manifest.json", ""}},
-        Members{{"manifest.json", "{\"profiles\": [" + std::string(17 << 20, ' ') + "]}"}}}) {
+  const struct {
+    Members members;
+    std::string error;
+  } bad[] = {
+      {ProfileMembers("A", {{"a.db", "a"}}), noManifest},
+      {Members{{"profiles/A/A.lyp", "x"}, {"manifest.json", ""}}, noManifest},
+      {Members{{"manifest.json", "{\"profiles\": [" + std::string(17 << 20, ' ') + "]}"}},
+       "The archive's manifest is larger than 16 MB; it is not a profile archive."},
+      {Members{{"manifest.json", R"({"createdDate": "2024-02-30T10:00:00Z", "profiles": []})"}},
+       "Invalid date string: 2024-02-30T10:00:00Z"},
+  };
+  for (const auto& c : bad) {
     const auto before = host_.Tree();
-    try {
-      Import(Archive(bad), {0});
-      ADD_FAILURE() << "imported without a valid manifest";
-    } catch (const Error& e) {
-      const std::string message = e.what();
-      EXPECT_TRUE(message == noManifest || message.find("16 MB") != std::string::npos) << message;
-    }
+    EXPECT_EQ(test::ErrorOf([&] { Import(Archive(c.members), {0}); }), c.error);
     EXPECT_EQ(host_.Tree(), before);
   }
   ExpectNoTempLeft();

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "TempFolder.h"
 #include "archive/DescriptorRewrite.h"
 #include "archive/ExtractPlan.h"
-#include "transfer/ImportChecks.h"
 #include "archive/ImportNames.h"
 #include "archive/ImportTempFolder.h"
 #include "platform/File.h"
@@ -16,8 +16,14 @@
 #include "platform/Text.h"
 #include "profiles/ByteSize.h"
 #include "profiles/MemIniFile.h"
+#include "transfer/ImportChecks.h"
 
 namespace lx {
+
+void PrintTo(const TlxPathRename& rename, std::ostream* out) {
+  *out << '"' << rename.from << "\" -> \"" << rename.to << '"';
+}
+
 namespace {
 
 using test::MakeFolder;
@@ -108,7 +114,7 @@ TEST(ImportTempFolderTest, TakenNamesGetANumber) {
 }
 
 // Plans for members given by name; each plan as "relative" or "-" when skipped.
-std::vector<std::string> Plan(const std::vector<std::string>& names, TlxRenameMap& renames) {
+std::vector<std::string> Plan(const std::vector<std::string>& names, TlxImportRenames& renames) {
   std::vector<TlxZipEntry> entries;
   for (const std::string& name : names) {
     TlxZipEntry entry;
@@ -123,7 +129,7 @@ std::vector<std::string> Plan(const std::vector<std::string>& names, TlxRenameMa
 }
 
 TEST(ExtractPlanTest, MembersOutsideTheFolderAndShortcutsAreSkipped) {
-  TlxRenameMap renames;
+  TlxImportRenames renames;
   EXPECT_EQ(Plan({"../evil.txt", "/etc/evil", "a/../../evil", "p/../x", "..", "p/link.lnk",
                   "p/LINK.LNK", "\\evil", "C:/Windows/evil", "a\\..\\..\\evil", "p/./q//r.txt",
                   "p/CON", "p/aux.txt", "p/name.", "p/name ", "d/"},
@@ -131,31 +137,65 @@ TEST(ExtractPlanTest, MembersOutsideTheFolderAndShortcutsAreSkipped) {
             (std::vector<std::string>{"-", "-", "-", "-", "-", "-", "-", "-evil", "C-/Windows/evil",
                                       "a-..-..-evil", "p/q/r.txt", "p/CON_", "p/aux_.txt",
                                       "p/name-", "p/name-_1", "d"}));
-  EXPECT_EQ(renames.at("C:/Windows/evil"), "C-/Windows/evil");
-  EXPECT_EQ(renames.at("p/CON"), "p/CON_");
-  EXPECT_EQ(renames.count("p/./q//r.txt"), 0u);
+  EXPECT_EQ(renames.repaired.at("C:/Windows/evil"), "C-/Windows/evil");
+  EXPECT_EQ(renames.repaired.at("p/CON"), "p/CON_");
+  EXPECT_EQ(renames.repaired.count("p/./q//r.txt"), 0u);
+  // "p/name " is repaired to "p/name-" like "p/name.", and then numbered against it.
+  EXPECT_EQ(renames.repaired.at("p/name "), "p/name-");
 }
 
 TEST(ExtractPlanTest, MembersLandingOnOneFileGetNumberedNames) {
   for (const auto& names : std::vector<std::vector<std::string>>{{"p/a:b.jpg", "p/a-b.jpg"},
                                                                  {"p/a-b.jpg", "p/a:b.jpg"}}) {
-    TlxRenameMap renames;
+    TlxImportRenames renames;
     std::vector<std::string> plans = Plan(names, renames);
     std::map<std::string, std::string> byName{{names[0], plans[0]}, {names[1], plans[1]}};
     EXPECT_EQ(byName["p/a-b.jpg"], "p/a-b.jpg");
     EXPECT_EQ(byName["p/a:b.jpg"], "p/a-b_1.jpg");
-    EXPECT_EQ(renames, (TlxRenameMap{{"p/a:b.jpg", "p/a-b_1.jpg"}}));
+    // The repair holds for the name wherever it stands; the number only for this file.
+    EXPECT_EQ(renames.repaired, (TlxRenameMap{{"p/a:b.jpg", "p/a-b.jpg"}}));
+    EXPECT_EQ(renames.moved, (std::vector<TlxPathRename>{{"p/a:b.jpg", "p/a-b_1.jpg"}}));
   }
-  TlxRenameMap renames;
+  TlxImportRenames renames;
   EXPECT_EQ(
       Plan({"p/Photo.JPG", "p/photo.jpg", "P/PHOTO.jpg", "p/x?", "p/x*", "p/README"}, renames),
       (std::vector<std::string>{"p/Photo.JPG", "p/photo_1.jpg", "P/PHOTO_2.jpg", "p/x-", "p/x-_1",
                                 "p/README"}));
-  EXPECT_EQ(renames.at("p/photo.jpg"), "p/photo_1.jpg");
+  EXPECT_EQ(renames.moved, (std::vector<TlxPathRename>{{"p/photo.jpg", "p/photo_1.jpg"},
+                                                       {"P/PHOTO.jpg", "P/PHOTO_2.jpg"},
+                                                       {"p/x?", "p/x-"},
+                                                       {"p/x*", "p/x-_1"}}));
+  EXPECT_EQ(renames.repaired, (TlxRenameMap{{"p/x?", "p/x-"}, {"p/x*", "p/x-"}}));
   // A file where another member needs a folder gives way to the folder.
-  renames.clear();
   EXPECT_EQ(Plan({"p/Images", "p/images/a.jpg"}, renames),
             (std::vector<std::string>{"p/Images_1", "p/images/a.jpg"}));
+}
+
+// An exact duplicate keeps nothing a stored value could tell apart from the member that kept
+// the name, so it moves nothing; the first of a name decides where that name went.
+TEST(ExtractPlanTest, ExactDuplicatesMoveNothing) {
+  TlxImportRenames renames;
+  EXPECT_EQ(Plan({"p/a.jpg", "p/a.jpg", "p/b:c.jpg", "p/b:c.jpg"}, renames),
+            (std::vector<std::string>{"p/a.jpg", "p/a_1.jpg", "p/b-c.jpg", "p/b-c_1.jpg"}));
+  EXPECT_EQ(renames.moved, (std::vector<TlxPathRename>{{"p/b:c.jpg", "p/b-c.jpg"}}));
+  EXPECT_EQ(renames.repaired, (TlxRenameMap{{"p/b:c.jpg", "p/b-c.jpg"}}));
+}
+
+TEST(ExtractPlanTest, MovedFilesBelowAFolderAreTheProfilesOwn) {
+  TlxImportRenames renames;
+  Plan({"profiles/P2/P2 Data/R/Intro.mp4", "profiles/P2/P2 Data/R/intro.mp4",
+        "profiles/P10/P10 Data/R/intro.mp4", "profiles/P10/P10 Data/R/Vi:d/x.jpg",
+        "profiles/A:B/A:B Data/c?.jpg", "profiles/P2/P2 Data.txt/d?.jpg"},
+       renames);
+  EXPECT_EQ(MovedBelow(renames, "profiles/P2/P2 Data"),
+            (std::vector<TlxPathRename>{{"R/intro.mp4", "R/intro_1.mp4"}}));
+  // The folder is found as Windows finds it, in any case.
+  EXPECT_EQ(MovedBelow(renames, "profiles/p10/P10 DATA"),
+            (std::vector<TlxPathRename>{{"R/Vi:d/x.jpg", "R/Vi-d/x.jpg"}}));
+  // A repaired profile folder: the paths below it keep the archive's names on one side.
+  EXPECT_EQ(MovedBelow(renames, "profiles/A-B/A-B Data"),
+            (std::vector<TlxPathRename>{{"c?.jpg", "c-.jpg"}}));
+  EXPECT_TRUE(MovedBelow(renames, "").empty());
 }
 
 // Writes `content` as a descriptor, rewrites it and returns the bytes written.

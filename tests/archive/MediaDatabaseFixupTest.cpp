@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 
@@ -8,6 +9,8 @@
 #include "archive/MediaDatabaseFixup.h"
 #include "platform/Error.h"
 #include "platform/File.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include "profiles/FileHelpers.h"
 #include "sqlite/ProfileSQLite.h"
 #include "sqlite/SQLiteConnection.h"
@@ -91,9 +94,12 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   return text;
 }
 
-// The second pass: : * ? " | become "-" everywhere.
+// The second pass: : * ? " | become "-" everywhere but in a drive ("C:\").
 std::string Blanket(std::string text) {
-  for (char& c : text) {
+  const bool drive = text.size() > 2 && std::isalpha(static_cast<unsigned char>(text[0])) &&
+                     text[1] == ':' && (text[2] == '\\' || text[2] == '/');
+  for (std::size_t i = drive ? 2 : 0; i < text.size(); ++i) {
+    char& c = text[i];
     if (c == ':' || c == '*' || c == '?' || c == '"' || c == '|') c = '-';
   }
   return text;
@@ -113,11 +119,14 @@ class MediaDatabaseFixupTest : public ::testing::Test {
 
   // Runs the fix-up on a data folder holding one database with `values`, and returns what the
   // database holds afterwards.
-  Contents FixOne(const std::vector<std::string>& values, const TlxRenameMap& renames) {
+  Contents FixOne(const std::vector<std::string>& values, const TlxRenameMap& repaired,
+                  const std::vector<TlxPathRename>& moved = {}) {
     const std::string db = temp / "data/Main.db";
     test::MakeFolder(temp / "data");
     MakeDatabase(db, values);
-    EXPECT_TRUE(FixupMediaDatabases(temp / "data", renames));
+    const TlxFixupResult result = FixupMediaDatabases(temp / "data", repaired, moved);
+    EXPECT_TRUE(result.complete);
+    EXPECT_TRUE(result.failures.empty());
     return Read(db);
   }
 
@@ -168,7 +177,9 @@ TEST_F(MediaDatabaseFixupTest, NoNameChangesWhatAStatementDoes) {
     const std::string db = folder / "Main.db";
     MakeDatabase(db, values);
     ASSERT_TRUE(FixupMediaDatabases(
-        folder.Path(), {{"profiles/P/P Data/" + name, "profiles/P/P Data/" + repaired}}));
+                    folder.Path(), {{"profiles/P/P Data/" + name, "profiles/P/P Data/" + repaired}},
+                    {{"Resources/Images/" + name, "Resources/Images/" + repaired}})
+                    .complete);
     EXPECT_EQ(Read(db), Expected(values, [&](const std::string& v) {
                 return Blanket(ReplaceAll(v, name, repaired));
               }));
@@ -199,38 +210,83 @@ TEST_F(MediaDatabaseFixupTest, RenamesBeyondCharactersApplyToWholeNamesOnly) {
   EXPECT_EQ(FixOne(values, renames).at("file.shared_filename"), after);
 }
 
-// A member whose repaired name clashed with another's got a number; the chain of renames must
-// not run into itself.
-TEST_F(MediaDatabaseFixupTest, NumberedClashesFollowTheirOwnMembers) {
-  const TlxRenameMap renames = {
-      {"p/a:b.jpg", "p/a-b.jpg"}, {"p/a-b.jpg", "p/a-b_1.jpg"}, {"p/a-b_1.jpg", "p/a-b_2.jpg"}};
-  const std::vector<std::string> values = {"a:b.jpg", "a-b.jpg", "a-b_1.jpg", "R\\a-b.jpg"};
-  const std::vector<std::string> after = {"a-b.jpg", "a-b_1.jpg", "a-b_2.jpg", "R\\a-b_1.jpg"};
-  EXPECT_EQ(FixOne(values, renames).at("media.source_filename"), after);
+// A file that got another path in this profile (a number against a clash) is renamed where a
+// value names that very file: the whole value, or its end after a folder delimiter, with either
+// delimiter, exactly in case. Nothing else changes, and with no repair there is no blanket pass.
+TEST_F(MediaDatabaseFixupTest, MovedFilesFollowTheirOwnPaths) {
+  const std::vector<TlxPathRename> moved = {{"R/V/Welcome.mp4", "R/V/Welcome_1.mp4"},
+                                            {"top.jpg", "top_1.jpg"}};
+  const std::vector<std::string> values = {"C:\\P Data\\R\\V\\Welcome.mp4",
+                                           "R/V/Welcome.mp4",
+                                           "R\\V\\Welcome.mp4",
+                                           "C:\\P Data\\R\\V\\welcome.mp4",
+                                           "Welcome.mp4",
+                                           "XR\\V\\Welcome.mp4",
+                                           "C:\\P Data\\top.jpg",
+                                           "top.jpg",
+                                           "stop.jpg",
+                                           "x|y.png"};
+  const std::vector<std::string> after = {"C:\\P Data\\R\\V\\Welcome_1.mp4",
+                                          "R/V/Welcome_1.mp4",
+                                          "R\\V\\Welcome_1.mp4",
+                                          "C:\\P Data\\R\\V\\welcome.mp4",
+                                          "Welcome.mp4",
+                                          "XR\\V\\Welcome.mp4",
+                                          "C:\\P Data\\top_1.jpg",
+                                          "top_1.jpg",
+                                          "stop.jpg",
+                                          "x|y.png"};
+  EXPECT_EQ(FixOne(values, {}, moved).at("media.source_filename"), after);
 }
 
 TEST_F(MediaDatabaseFixupTest, OneRenamePerBareNameAndNoneForFolders) {
   const TlxRenameMap renames = {
-      {"p/x/a<b.jpg", "p/x/a-b.jpg"}, {"p/y/a<b.jpg", "p/y/a-b_1.jpg"}, {"p/c<d/", "p/c-d/"}};
+      {"p/x/a<b.jpg", "p/x/a-b.jpg"}, {"p/y/a<b.jpg", "p/y/a-b.jpg"}, {"p/c<d/", "p/c-d/"}};
   const std::vector<std::string> values = {"a<b.jpg", "c<d"};
   const std::vector<std::string> after = {"a-b.jpg", "c<d"};
   EXPECT_EQ(FixOne(values, renames).at("file_item.alias_filename"), after);
 }
 
-TEST_F(MediaDatabaseFixupTest, TheSecondPassReplacesCharactersOnlyAfterARename) {
-  const std::vector<std::string> values = {"x|y.png", "a*b?\"c:d|e", "a<b"};
-  EXPECT_EQ(FixOne(values, {{"p/q:1.jpg", "p/q-1.jpg"}}).at("media.filename"),
-            (std::vector<std::string>{"x-y.png", "a-b--c-d-e", "a<b"}));
+TEST_F(MediaDatabaseFixupTest, TheSecondPassFollowsAnyRepairAndKeepsDrives) {
+  const std::vector<std::string> values = {"x|y.png",
+                                           "a*b?\"c:d|e",
+                                           "a<b",
+                                           "C:\\x:y.png",
+                                           "d:/a?b",
+                                           "\\\\?\\E:\\f?.png",
+                                           "\\\\?\\UNC\\s\\g?.png",
+                                           "\\\\.\\C:\\h|.png",
+                                           "C:",
+                                           "1:\\x"};
+  const std::vector<std::string> after = {"x-y.png",
+                                          "a-b--c-d-e",
+                                          "a<b",
+                                          "C:\\x-y.png",
+                                          "d:/a-b",
+                                          "\\\\?\\E:\\f-.png",
+                                          "\\\\?\\UNC\\s\\g-.png",
+                                          "\\\\.\\C:\\h-.png",
+                                          "C-",
+                                          "1-\\x"};
+  EXPECT_EQ(FixOne(values, {{"p/q:1.jpg", "p/q-1.jpg"}}).at("media.filename"), after);
 
-  test::TempFolder other;
-  MakeDatabase(other / "Main.db", values);
-  // Only a folder was renamed: no bare file name changed, so nothing is touched.
-  EXPECT_TRUE(FixupMediaDatabases(other.Path(), {{"p/a:b/x.jpg", "p/a-b/x.jpg"}}));
-  EXPECT_TRUE(FixupMediaDatabases(other.Path(), {}));
-  EXPECT_EQ(Read(other / "Main.db").at("media.filename"), values);
+  // A folder alone was repaired: the values naming files in it still follow.
+  test::TempFolder folder;
+  MakeDatabase(folder / "Main.db", values);
+  EXPECT_TRUE(FixupMediaDatabases(folder.Path(), {{"p/a:b/", "p/a-b/"}}, {}).complete);
+  EXPECT_EQ(Read(folder / "Main.db").at("media.filename"), after);
+
+  // Nothing repaired, nothing moved: nothing is touched.
+  test::TempFolder untouched;
+  MakeDatabase(untouched / "Main.db", values);
+  EXPECT_TRUE(FixupMediaDatabases(untouched.Path(), {}, {}).complete);
+  EXPECT_EQ(Read(untouched / "Main.db").at("media.filename"), values);
 }
 
-TEST_F(MediaDatabaseFixupTest, EveryDatabaseBelowTheFolderIsPatchedWhateverTheOthersDo) {
+// Every database is patched whatever the others do; those that could not be (locked, damaged)
+// make the fix-up incomplete, each named with SQLite's reason. A database without some of the
+// tables is no failure, nor is another program's file that merely ends in ".db".
+TEST_F(MediaDatabaseFixupTest, DatabasesThatCannotBePatchedAreReported) {
   const std::vector<std::string> values = {"a:b.jpg", "keep.jpg"};
   const std::vector<std::string> after = {"a-b.jpg", "keep.jpg"};
   const std::string data = temp / "data";
@@ -238,26 +294,44 @@ TEST_F(MediaDatabaseFixupTest, EveryDatabaseBelowTheFolderIsPatchedWhateverTheOt
   MakeDatabase(temp / "data/Main.db", values);
   test::MakeFolder(temp / "data/Sub/Deeper");
   MakeDatabase(temp / "data/Sub/Deeper/MEDIA.DB", values, {"media"});  // one media table only
+  MakeDatabase(temp / "data/Sub/other.db", values, {"notes"});         // none at all
   MakeDatabase(temp / "data/locked.db", values);
-  const std::string garbage = "SQLite format 3 -- not really, just damaged bytes";
-  test::WriteFile(temp / "data/broken.db", garbage);
+  MakeDatabase(temp / "data/broken.db", values);
+  std::string broken = platform::ReadWholeFile(temp / "data/broken.db");
+  broken[16] = '\x7f';  // a page size that is no power of two
+  broken[17] = '\x01';
+  platform::WriteWholeFile(temp / "data/broken.db", broken);
+  const std::string garbage = "not SQLite at all, just bytes of another program";
+  test::WriteFile(temp / "data/Thumbs.db", garbage);
+  test::WriteFile(temp / "data/empty.db", "");
   test::WriteFile(temp / "data/Sub/media.db-journal", garbage);
   test::WriteFile(temp / "data/Sub/notes.dbx", garbage);
 
+  TlxFixupResult result;
   {
     TlxSQLiteConnection holder(temp / "data/locked.db");
     holder.Exec("BEGIN EXCLUSIVE");
     holder.Exec("UPDATE notes SET filename = 'held'");
-    EXPECT_TRUE(FixupMediaDatabases(data, {{"p/a:b.jpg", "p/a-b.jpg"}}));
+    result = FixupMediaDatabases(data, {{"p/a:b.jpg", "p/a-b.jpg"}}, {});
     holder.Exec("ROLLBACK");
   }
+  EXPECT_FALSE(result.complete);
+  std::sort(result.failures.begin(), result.failures.end());
+  ASSERT_EQ(result.failures.size(), 2u) << ::testing::PrintToString(result.failures);
+  const std::string slash(1, platform::kPathDelim);
+  EXPECT_EQ(result.failures[0].rfind("SQL error on \"" + data + slash + "broken.db\": ", 0), 0u)
+      << result.failures[0];
+  EXPECT_EQ(result.failures[1],
+            "SQL error on \"" + data + slash + "locked.db\": database is locked");
 
   EXPECT_EQ(Read(temp / "data/Main.db").at("resource_video.original_filename"), after);
   Contents deeper = Read(temp / "data/Sub/Deeper/MEDIA.DB");
   EXPECT_EQ(deeper.size(), 3u);
   EXPECT_EQ(deeper.at("media.alias_filename"), after);
   EXPECT_EQ(Read(temp / "data/locked.db"), Expected(values, [](const auto& v) { return v; }));
-  EXPECT_EQ(platform::ReadWholeFile(temp / "data/broken.db"), garbage);
+  EXPECT_EQ(platform::ReadWholeFile(temp / "data/broken.db"), broken);
+  EXPECT_EQ(platform::ReadWholeFile(temp / "data/Thumbs.db"), garbage);
+  EXPECT_EQ(platform::FileSizeOf(temp / "data/empty.db"), 0);
   EXPECT_EQ(platform::ReadWholeFile(temp / "data/Sub/media.db-journal"), garbage);
   EXPECT_EQ(platform::ReadWholeFile(temp / "data/Sub/notes.dbx"), garbage);
 }
@@ -270,7 +344,10 @@ TEST_F(MediaDatabaseFixupTest, WithoutSQLiteNothingIsTouched) {
   TProfileSQLite::Unload();
   test::MakeFolder(temp / "nowhere");
   TProfileSQLite::SetSearch({{temp / "nowhere"}, ""});
-  EXPECT_FALSE(FixupMediaDatabases(temp / "data", {{"p/a:b.jpg", "p/a-b.jpg"}}));
+  const TlxFixupResult result =
+      FixupMediaDatabases(temp / "data", {{"p/a:b.jpg", "p/a-b.jpg"}}, {{"a:b.jpg", "a-b.jpg"}});
+  EXPECT_FALSE(result.complete);
+  EXPECT_TRUE(result.failures.empty());
   EXPECT_EQ(platform::ReadWholeFile(temp / "data/Main.db"), before);
 }
 

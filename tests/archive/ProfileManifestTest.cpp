@@ -196,12 +196,12 @@ TEST(ProfileManifest, UnreadableDocumentsRaiseTheReadersErrors) {
        R"( "dataSizeBytes": false}]})",
        "boolean (false) is not a valid 64-bit integer value or conversion is not supported"},
       {R"({"createdDate": "2024-13-01T10:00:00Z", "profiles": []})",
-       "Invalid date string: 2024-13-01"},
+       "Invalid date string: 2024-13-01T10:00:00Z"},
       {R"({"createdDate": "yesterday", "profiles": []})", "Invalid date string: yesterday"},
       {R"({"createdDate": "2024-05-01T25:00:00Z", "profiles": []})",
-       "Invalid time string: 25:00:00Z"},
+       "Invalid time string: 2024-05-01T25:00:00Z"},
       {R"({"createdDate": "2024-05-01T10:00:00+5", "profiles": []})",
-       "Invalid time Offset string: +5"},
+       "Invalid time Offset string: 2024-05-01T10:00:00+5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
