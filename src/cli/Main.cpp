@@ -19,8 +19,11 @@ namespace {
 
 // Every verb of the tool; a verb's action returns -1 when it was not the one chosen.
 constexpr lx::cli::AddVerb kVerbs[] = {
-    lx::cli::AddListCommand,    lx::cli::AddExportCommand, lx::cli::AddImportCommand,
-    lx::cli::AddInspectCommand, lx::cli::AddVerifyCommand,
+    lx::cli::AddListCommand,
+    lx::cli::AddExportCommand,
+    lx::cli::AddImportCommand,
+    lx::cli::AddInspectCommand,
+    lx::cli::AddVerifyCommand,
 };
 
 int Fail(int status, const std::string& message) {

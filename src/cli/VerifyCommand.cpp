@@ -6,8 +6,8 @@
 #include <string>
 
 #include "Output.h"
-#include "platform/Error.h"
 #include "zip/ZipReader.h"
+#include "platform/Error.h"
 
 namespace lx::cli {
 
