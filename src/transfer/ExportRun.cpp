@@ -1,8 +1,8 @@
 #include "transfer/ExportRun.h"
 
-#include <exception>
-
 #include "archive/ProfileArchiver.h"
+
+#include <exception>
 
 namespace lx {
 

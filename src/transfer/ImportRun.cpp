@@ -1,9 +1,9 @@
 #include "transfer/ImportRun.h"
 
+#include "archive/ProfileArchiver.h"
+
 #include <exception>
 #include <vector>
-
-#include "archive/ProfileArchiver.h"
 
 namespace lx {
 

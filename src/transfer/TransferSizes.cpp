@@ -1,9 +1,9 @@
 #include "transfer/TransferSizes.h"
 
-#include <limits>
-
 #include "platform/Error.h"
 #include "profiles/ProfilesMgr.h"
+
+#include <limits>
 
 namespace lx {
 
