@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -9,14 +10,13 @@
 
 #include "Output.h"
 #include "ProgressBar.h"
-#include "transfer/ExportChecks.h"
-#include "archive/ProfileArchiver.h"
 #include "platform/Console.h"
 #include "platform/Error.h"
-#include "platform/Paths.h"
-#include "profiles/HostRunning.h"
 #include "profiles/ProfilesMgr.h"
 #include "profiles/VersionTable.h"
+#include "transfer/ExportChecks.h"
+#include "transfer/ExportRun.h"
+#include "transfer/TransferSizes.h"
 
 namespace lx::cli {
 
@@ -46,6 +46,11 @@ int VersionFromText(const std::string& text) {
   throw Error("Unknown Lyrimo version \"" + text + "\" (use 2007, 6, 7 or 8).");
 }
 
+int Refuse(const TlxTransferCheck& check) {
+  WriteErr(check.Text + "\r\n");
+  return kExitFailure;
+}
+
 std::vector<const TlxProfile*> Choose(const TlxProfileList& profiles,
                                       const ExportOptions& options) {
   const int version = options.from.empty() ? -1 : VersionFromText(options.from);
@@ -63,7 +68,10 @@ std::vector<const TlxProfile*> Choose(const TlxProfileList& profiles,
     bool found = false;
     for (const auto& p : profiles) {
       if (p->ProfileName() == name && fits(*p)) {
-        chosen.push_back(p.get());
+        // A profile named twice goes into the archive once.
+        if (std::find(chosen.begin(), chosen.end(), p.get()) == chosen.end()) {
+          chosen.push_back(p.get());
+        }
         found = true;
       }
     }
@@ -72,77 +80,50 @@ std::vector<const TlxProfile*> Choose(const TlxProfileList& profiles,
   return chosen;
 }
 
-void Measure(TlxProfile& profile) {
-  try {
-    TlxProfilesMgr::CalculateProfileSize(profile);
-  } catch (const Error&) {
-    // As in the window: a profile that cannot be measured counts as 0 bytes and still goes.
-    profile.SetTotalSizeBytes(0);
-  }
-}
-
-std::int64_t ExportSize(const TlxProfile& p, bool includeResources) {
-  if (p.TotalSizeBytes() < 0) return 0;
-  return includeResources ? p.TotalSizeBytes() : p.TotalSizeBytes() - p.ResourcesSizeBytes();
-}
-
 int RunExport(const ExportOptions& options) {
   if (options.all == !options.names.empty()) {
     WriteErr("lyprofile: name the profiles to export, or give --all (not both)\n");
     return kExitUsage;
   }
-  if (IsHostRunning()) {
-    WriteErr(
-        "Lyrimo is currently running.\r\n\r\nPlease close Lyrimo before exporting "
-        "profiles.\r\n");
-    return kExitFailure;
+  if (options.out.empty()) {
+    WriteErr("lyprofile: --out needs the name of the archive to write\n");
+    return kExitUsage;
   }
+  const TlxTransferEnvironment env = TlxTransferEnvironment::System();
+  TlxTransferCheck check = CheckExportHost(env);
+  if (!check.Passed()) return Refuse(check);
+
   TlxProfileList profiles = TlxProfilesMgr::GetProfilesList();
-  std::vector<const TlxProfile*> chosen = Choose(profiles, options);
-  if (chosen.empty()) {
-    WriteErr("No profiles selected for export.\r\n");
-    return kExitFailure;
-  }
-  const bool includeResources = !options.noMedia;
-  std::int64_t required = 0;
+  TlxExportRequest request;
+  request.ArchivePath = options.out;
+  request.Profiles = Choose(profiles, options);
+  request.IncludeResources = !options.noMedia;
   for (const auto& p : profiles) {
-    for (const TlxProfile* c : chosen) {
-      if (c == p.get()) {
-        Measure(*p);
-        required += ExportSize(*p, includeResources);
-        break;
-      }
+    if (std::find(request.Profiles.begin(), request.Profiles.end(), p.get()) !=
+        request.Profiles.end()) {
+      MeasureProfile(*p);
     }
   }
-  std::string destFolder = DestFolderOf(options.out);
-  if (destFolder.empty()) destFolder = std::string(".") + platform::kPathDelim;
-  const std::string problems = ExportSpaceProblems(required, platform::TempFolder(), destFolder);
-  if (!problems.empty()) {
-    WriteErr(problems + "\r\n");
-    return kExitFailure;
-  }
+  check = CheckExportRequest(request, env);
+  if (!check.Passed()) return Refuse(check);
 
   platform::CancelOnInterrupt(g_cancel);
   ProgressBar bar;
-  try {
-    TlxProfileArchiver::CreateArchive(
-        options.out, chosen, includeResources,
-        [&bar](const std::string& status, std::int32_t percent) { bar.Update(status, percent); },
-        g_cancel);
-  } catch (const Error& e) {
-    bar.Finish();
-    if (g_cancel.load()) {
-      WriteErr("Export cancelled.\n");
-      return kExitInterrupted;
-    }
-    throw Error(std::string("Export failed: ") + e.what());
-  }
+  const TlxRunOutcome outcome = lx::RunExport(
+      request,
+      [&bar](const std::string& status, std::int32_t percent) { bar.Update(status, percent); },
+      g_cancel);
   bar.Finish();
-  if (g_cancel.load()) {
-    WriteErr("Export cancelled.\n");
-    return kExitInterrupted;
+  switch (outcome.End) {
+    case TlxRunEnd::Cancelled:
+      WriteErr(outcome.Text + "\n");
+      return kExitInterrupted;
+    case TlxRunEnd::Failed:
+      throw Error(outcome.Text);
+    case TlxRunEnd::Succeeded:
+      break;
   }
-  WriteOut("Profiles exported successfully to:\r\n" + options.out + "\r\n");
+  WriteOut(outcome.Text + "\r\n");
   return kExitOk;
 }
 

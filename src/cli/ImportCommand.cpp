@@ -10,16 +10,14 @@
 
 #include "Output.h"
 #include "ProgressBar.h"
-#include "transfer/ImportChecks.h"
-#include "archive/ProfileArchiver.h"
 #include "platform/Console.h"
 #include "platform/Error.h"
-#include "platform/FileSystem.h"
-#include "platform/Paths.h"
-#include "profiles/HostFolders.h"
-#include "profiles/HostRunning.h"
 #include "profiles/ProfilesMgr.h"
 #include "profiles/VersionTable.h"
+#include "transfer/ImportArchiveRead.h"
+#include "transfer/ImportChecks.h"
+#include "transfer/ImportRun.h"
+#include "transfer/TargetVersions.h"
 
 namespace lx::cli {
 
@@ -35,9 +33,6 @@ struct ImportOptions {
 
 // Set by Ctrl-C; lives as long as the program, as the interrupt handler needs.
 std::atomic<bool> g_cancel{false};
-
-// Imports go only into the versions the window offers: Lyrimo 7 and Lyrimo 8.
-constexpr int kFirstTargetVersion = 2;
 
 // The version index `text` names ("7", "8", "Lyrimo 7", "Lyrimo 8"); -1 for any other text.
 int TargetFromText(const std::string& text) {
@@ -87,78 +82,57 @@ int RunImport(const ImportOptions& options) {
     WriteErr("lyprofile: name the profiles to import, give --index, or give --all (one of them)\n");
     return kExitUsage;
   }
-  if (IsHostRunning()) {
-    return Refuse(
-        "Lyrimo is currently running.\r\n\r\nPlease close Lyrimo before importing profiles.");
-  }
-  if (options.archive.empty() || !platform::FileExists(options.archive)) {
-    return Refuse("Please select a valid .lyprofile file.");
-  }
-  std::vector<int> installed;
-  for (int version : TlxProfilesMgr::GetInstalledVersions()) {
-    if (version >= kFirstTargetVersion) installed.push_back(version);
-  }
-  if (installed.empty()) return Refuse("No Lyrimo installation found.");
-  int target = installed.back();
+  const TlxTransferEnvironment env = TlxTransferEnvironment::System();
+  const TlxTargetVersions targets = TargetVersionsOf(TlxProfilesMgr::GetInstalledVersions());
+  TlxImportRequest request;
+  request.ArchivePath = options.archive;
+  request.TargetVersion = targets.VersionAt(targets.DefaultIndex);
+  TlxTransferCheck check = CheckImportSource(request, env);
+  if (!check.Passed()) return Refuse(check.Text);
   if (!options.target.empty()) {
-    target = TargetFromText(options.target);
+    const int target = TargetFromText(options.target);
     if (target < 0) {
       WriteErr("lyprofile: unknown target version \"" + options.target + "\" (use 7 or 8)\n");
       return kExitUsage;
     }
-    if (std::find(installed.begin(), installed.end(), target) == installed.end()) {
+    if (std::find(targets.Versions.begin(), targets.Versions.end(), target) ==
+        targets.Versions.end()) {
       return Refuse(VersionPrettyName(target) + " is not installed.");
     }
+    request.TargetVersion = target;
   }
 
-  std::unique_ptr<TlxProfileManifest> manifest;
-  try {
-    manifest = TlxProfileArchiver::ReadArchiveManifest(options.archive);
-  } catch (const Error& e) {
-    return Refuse(std::string("Could not read archive: ") + e.what());
-  }
-  if (manifest->Profiles.empty()) {
-    return Refuse(
-        "No profiles found in the selected archive. The file may be corrupt or unreadable.");
-  }
-  const std::vector<std::int32_t> chosen = Choose(*manifest, options);
-  if (chosen.empty()) return Refuse("No profiles selected for import.");
-
-  std::int64_t required = 0;
-  for (std::int32_t index : chosen) required += manifest->Profiles[index].DataSizeBytes;
-  const std::string problems =
-      ImportSpaceProblems(required, platform::TempFolder(), CommonDocumentsPath());
-  if (!problems.empty()) return Refuse(problems);
+  const TlxImportArchive archive = ReadImportArchive(options.archive);
+  if (!archive.HasProfiles()) return Refuse(archive.Problem);
+  request.Manifest = archive.Manifest.get();
+  request.SelectedIndices = Choose(*archive.Manifest, options);
+  check = CheckImportSelection(request, env);
+  if (!check.Passed()) return Refuse(check.Text);
 
   platform::CancelOnInterrupt(g_cancel);
   ProgressBar bar;
-  std::string warning;
-  std::vector<TlxImportedProfile> imported;
-  try {
-    TlxProfileArchiver::ExtractArchive(
-        options.archive, chosen, target,
-        [&bar](const std::string& status, std::int32_t percent) { bar.Update(status, percent); },
-        g_cancel, warning, &imported);
-  } catch (const Error& e) {
-    bar.Finish();
-    if (g_cancel.load()) {
-      WriteErr("Import cancelled.\n");
-      return kExitInterrupted;
-    }
-    throw Error(std::string("Import failed: ") + e.what());
-  }
+  const TlxRunOutcome outcome = lx::RunImport(
+      request,
+      [&bar](const std::string& status, std::int32_t percent) { bar.Update(status, percent); },
+      g_cancel);
   bar.Finish();
-  if (g_cancel.load()) {
-    WriteErr("Import cancelled.\n");
-    return kExitInterrupted;
+  switch (outcome.End) {
+    case TlxRunEnd::Cancelled:
+      WriteErr(outcome.Text + "\n");
+      return kExitInterrupted;
+    case TlxRunEnd::Failed:
+      throw Error(outcome.Text);
+    case TlxRunEnd::Succeeded:
+      break;
   }
-  if (warning.empty()) {
-    WriteOut("Profiles imported successfully.\r\n");
+  // A warning goes where warnings are looked for; the plain success line to the output.
+  if (outcome.Warning.empty()) {
+    WriteOut(outcome.Text + "\r\n");
   } else {
-    WriteErr("Profiles imported with a warning:\r\n" + warning + "\r\n");
+    WriteErr(outcome.Text + "\r\n");
   }
   std::string text;
-  for (const TlxImportedProfile& profile : imported) {
+  for (const TlxImportedProfile& profile : outcome.Imported) {
     text += profile.ProfileName + "\r\n  data folder: " + profile.DataFolder + "\r\n";
     text += "  descriptor:  " +
             (profile.DescriptorPath.empty() ? std::string("(none)") : profile.DescriptorPath) +

@@ -5,8 +5,8 @@
 namespace lx::cli {
 
 // `lyprofile import ARCHIVE [--target 7|8] [--all | --index N... | NAME...]`: installs profiles
-// of an archive into an installed Lyrimo 7 or 8 (the highest by default), after the same checks
-// the window makes, and prints where each one went. Ctrl-C cancels (status 130).
+// of an archive into an installed Lyrimo 7 or 8 (the highest by default), once the import checks
+// pass, and prints where each one went. Ctrl-C cancels (status 130).
 VerbAction AddImportCommand(CLI::App& app);
 
 }  // namespace lx::cli

@@ -9,10 +9,10 @@
 
 #include "Output.h"
 #include "archive/ManifestDate.h"
-#include "archive/ProfileArchiver.h"
 #include "platform/Error.h"
-#include "profiles/ByteSize.h"
 #include "profiles/VersionTable.h"
+#include "transfer/ImportArchiveRead.h"
+#include "transfer/RowTexts.h"
 
 namespace lx::cli {
 
@@ -22,13 +22,6 @@ struct InspectOptions {
   std::string archive;
   bool json = false;
 };
-
-// The import list's row text.
-std::string RowText(const TlxProfileManifestEntry& entry) {
-  std::string text = "(" + VersionPrettyName(entry.LYVersionIndex) + ") " + entry.ProfileName;
-  if (entry.DataSizeBytes > 0) text += " \u2014 " + FormatByteSize(entry.DataSizeBytes);
-  return text;
-}
 
 std::string AsJson(const TlxProfileManifest& manifest) {
   rapidjson::StringBuffer buffer;
@@ -59,7 +52,7 @@ std::string AsJson(const TlxProfileManifest& manifest) {
     writer.Key("dataSizeBytes");
     writer.Int64(entry.DataSizeBytes);
     writer.Key("text");
-    writer.String(RowText(entry));
+    writer.String(ImportRowText(entry));
     writer.EndObject();
   }
   writer.EndArray();
@@ -68,23 +61,17 @@ std::string AsJson(const TlxProfileManifest& manifest) {
 }
 
 int RunInspect(const InspectOptions& options) {
-  std::unique_ptr<TlxProfileManifest> manifest;
-  try {
-    manifest = TlxProfileArchiver::ReadArchiveManifest(options.archive);
-  } catch (const Error& e) {
-    throw Error(std::string("Could not read archive: ") + e.what());
-  }
+  const TlxImportArchive archive = ReadImportArchive(options.archive);
+  if (!archive.Readable()) throw Error(archive.Problem);
   if (options.json) {
-    WriteOut(AsJson(*manifest));
+    WriteOut(AsJson(*archive.Manifest));
   } else {
     std::string text;
-    for (const auto& entry : manifest->Profiles) text += RowText(entry) + "\n";
+    for (const auto& entry : archive.Manifest->Profiles) text += ImportRowText(entry) + "\n";
     WriteOut(text);
   }
-  if (manifest->Profiles.empty()) {
-    WriteErr(
-        "No profiles found in the selected archive. The file may be corrupt or "
-        "unreadable.\n");
+  if (!archive.HasProfiles()) {
+    WriteErr(archive.Problem + "\n");
     return kExitFailure;
   }
   return kExitOk;

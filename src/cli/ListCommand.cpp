@@ -11,6 +11,7 @@
 #include "platform/Error.h"
 #include "profiles/ByteSize.h"
 #include "profiles/ProfilesMgr.h"
+#include "transfer/TransferSizes.h"
 
 namespace lx::cli {
 
@@ -22,16 +23,6 @@ struct ListOptions {
   std::string scan;
   int depth = -1;
 };
-
-void Measure(TlxProfile& profile) {
-  try {
-    TlxProfilesMgr::CalculateProfileSize(profile);
-  } catch (const Error&) {
-    // As in the window: a data folder that cannot be listed counts as empty.
-    profile.SetTotalSizeBytes(0);
-    profile.SetResourcesSizeBytes(0);
-  }
-}
 
 std::string AsText(const TlxProfileList& profiles, bool sizes) {
   std::string text;
@@ -80,7 +71,7 @@ int RunList(const ListOptions& options) {
                                 ? TlxProfilesMgr::GetProfilesList()
                                 : TlxProfilesMgr::GetProfilesList(options.scan, options.depth);
   if (options.sizes) {
-    for (auto& p : profiles) Measure(*p);
+    for (auto& p : profiles) MeasureProfile(*p);
   }
   std::string out =
       options.json ? AsJson(profiles, options.sizes) : AsText(profiles, options.sizes);

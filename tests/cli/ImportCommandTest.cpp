@@ -1,6 +1,8 @@
 // lyprofile import into a host of the test's own, from an archive of the sample host.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -8,12 +10,12 @@
 #include "RunTool.h"
 #include "TempFolder.h"
 #include "archive/ProfileManifest.h"
-#include "zip/ZipWriter.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/Mutex.h"
 #include "platform/Paths.h"
 #include "profiles/MemIniFile.h"
+#include "zip/ZipWriter.h"
 
 namespace lx {
 namespace {
@@ -149,6 +151,36 @@ TEST(ImportCommand, PrintsTheWarning) {
   EXPECT_NE(result.err.find("no descriptor file for the profile \"Bare\""), std::string::npos)
       << result.err;
   EXPECT_EQ(Lines(result.out)[2], "  descriptor:  (none)");
+}
+
+// Sizes in a manifest come from whoever made the archive: a negative one must not cancel out an
+// honest one, and two huge ones must not wrap around to a small sum. Either would let an import
+// that cannot fit start anyway.
+TEST(ImportCommand, AManifestCannotLieItsWayPastTheSpaceCheck) {
+  Target target;
+  const std::string archive = target.root / "lying.lyprofile";
+  {
+    TlxZipWriter writer(archive);
+    TlxProfileManifest manifest;
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    manifest.Profiles.push_back({"Huge", 3, false, 9000000000000000000LL});
+    manifest.Profiles.push_back({"Negative", 3, false, -9000000000000000000LL});
+    manifest.Profiles.push_back({"Max", 3, false, kMax});
+    manifest.Profiles.push_back({"Max again", 3, false, kMax});
+    std::string document;
+    manifest.SaveToStream(document);
+    writer.AddBuffer(document, "manifest.json", TlxZipWriter::Method::Deflate);
+    writer.Close();
+  }
+  for (const std::vector<std::string>& indices :
+       {std::vector<std::string>{"0", "1"}, std::vector<std::string>{"2", "3"}}) {
+    auto result = target.Run({archive, "--index", indices[0], indices[1]});
+    EXPECT_EQ(result.exitCode, 1) << indices[0] << indices[1] << result.err;
+    EXPECT_EQ(Plain(result.err).rfind("Not enough space on the temporary drive.\nRequired: ", 0),
+              0u)
+        << result.err;
+  }
+  EXPECT_FALSE(platform::PathExistsQuiet(target.root / "Docs/Corvanta"));
 }
 
 }  // namespace

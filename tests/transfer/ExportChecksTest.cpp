@@ -2,9 +2,12 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
-#include "transfer/ExportChecks.h"
+#include "FakeEnvironment.h"
+#include "platform/Paths.h"
 #include "profiles/ByteSize.h"
+#include "transfer/ExportChecks.h"
 
 namespace lx {
 namespace {
@@ -73,6 +76,101 @@ TEST_F(ExportChecks, Fat32LimitAndUnknownValues) {
       "");
   EXPECT_EQ(DestFolderOf("dir/sub/x.lyprofile"), "dir/sub/");
   EXPECT_EQ(DestFolderOf("x.lyprofile"), "");
+}
+
+// Three local profiles: 3 GiB with 1 GiB of media, 2 GiB without media, and one not measured.
+struct LocalProfiles {
+  TlxProfile withMedia{3, "With media", "a.lyp", "A"};
+  TlxProfile plain{2, "Plain", "b.lyp", "B"};
+  TlxProfile unmeasured{2, "Unmeasured", "c.lyp", "C"};
+  LocalProfiles() {
+    withMedia.SetTotalSizeBytes(3 * GiB);
+    withMedia.SetResourcesSizeBytes(GiB);
+    plain.SetTotalSizeBytes(2 * GiB);
+  }
+  std::vector<const TlxProfile*> All() const { return {&withMedia, &plain, &unmeasured}; }
+};
+
+TEST_F(ExportChecks, EachCheckRefusesWithItsTextInOrder) {
+  const LocalProfiles local;
+  const std::string hostText =
+      "Lyrimo is currently running.\r\n\r\nPlease close Lyrimo before exporting profiles.";
+  struct Case {
+    const char* what;
+    bool hostRunning;
+    std::string path;
+    bool anyProfile;
+    std::int64_t tempFree;
+    TlxRefusal refusal;
+    TlxNotice notice;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      // Each row breaks every later check too: the earliest one must be the one reported.
+      {"host first", true, "", false, 0, TlxRefusal::HostRunning, TlxNotice::WarningDialog,
+       hostText},
+      {"then the path", false, "", false, 0, TlxRefusal::NoArchivePath, TlxNotice::None, ""},
+      {"then the selection", false, "E:\\out.lyprofile", false, 0, TlxRefusal::NoSelection,
+       TlxNotice::ResultText, "No profiles selected for export."},
+      {"then the space", false, "E:\\out.lyprofile", true, GiB, TlxRefusal::NoRoom,
+       TlxNotice::ErrorDialog,
+       "Not enough space on the temporary drive.\r\nRequired: 5.00 GB\r\nAvailable: 1.00 "
+       "GB\r\nLocation: T:\\Temp\\"},
+      {"all pass", false, "E:\\out.lyprofile", true, 5 * GiB, TlxRefusal::None, TlxNotice::None,
+       ""},
+  };
+  for (const Case& c : cases) {
+    test::FakeComputer computer;
+    computer.hostRunning = c.hostRunning;
+    computer.free[computer.temp] = c.tempFree;
+    TlxExportRequest request;
+    request.ArchivePath = c.path;
+    if (c.anyProfile) request.Profiles = local.All();
+    const TlxTransferCheck check = CheckExport(request, computer.Environment());
+    EXPECT_EQ(check.Refusal, c.refusal) << c.what;
+    EXPECT_EQ(check.Notice, c.notice) << c.what;
+    EXPECT_EQ(check.Text, c.text) << c.what;
+    EXPECT_EQ(check.Passed(), c.refusal == TlxRefusal::None) << c.what;
+  }
+}
+
+TEST_F(ExportChecks, FiguresOfTheSpaceCheck) {
+  const LocalProfiles local;
+  test::FakeComputer computer;
+  const std::string backup = std::string("Backup") + platform::kPathDelim;
+  computer.free = {{computer.temp, 40 * GiB}, {backup, 7 * GiB}};
+  TlxExportRequest request{backup + "out.lyprofile", local.All(), true};
+  TlxTransferCheck check = CheckExport(request, computer.Environment());
+  ASSERT_TRUE(check.Passed()) << check.Text;
+  // The unmeasured profile counts 0; with media the whole data folders count.
+  EXPECT_EQ(check.Figures.Required, 5 * GiB);
+  EXPECT_EQ(check.Figures.TempPath, "T:\\Temp\\");
+  EXPECT_EQ(check.Figures.TempFree, 40 * GiB);
+  EXPECT_EQ(check.Figures.DestFolder, backup);
+  EXPECT_EQ(check.Figures.DestFree, 7 * GiB);
+
+  request.IncludeResources = false;
+  EXPECT_EQ(CheckExport(request, computer.Environment()).Figures.Required, 4 * GiB);
+
+  // A bare file name is written into the working folder: that is the folder asked about.
+  request.ArchivePath = "out.lyprofile";
+  const std::string here = std::string(".") + platform::kPathDelim;
+  computer.free[here] = GiB;
+  check = CheckExport(request, computer.Environment());
+  EXPECT_EQ(check.Figures.DestFolder, here);
+  EXPECT_EQ(check.Refusal, TlxRefusal::NoRoom);
+  EXPECT_NE(check.Text.find("Location: " + here), std::string::npos) << check.Text;
+}
+
+TEST_F(ExportChecks, TheTwoHalvesAskTheHostOnce) {
+  const LocalProfiles local;
+  test::FakeComputer computer;
+  const TlxTransferEnvironment env = computer.Environment();
+  EXPECT_TRUE(CheckExportHost(env).Passed());
+  EXPECT_TRUE(CheckExportRequest({"E:\\x.lyprofile", local.All(), true}, env).Passed());
+  EXPECT_EQ(computer.hostAsked, 1);
+  computer.hostRunning = true;
+  EXPECT_EQ(CheckExportHost(env).Refusal, TlxRefusal::HostRunning);
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "transfer/ExportRun.h"
+
+#include "archive/ProfileArchiver.h"
+
+#include <exception>
+
+namespace lx {
+
+TlxRunOutcome RunExport(const TlxExportRequest& request, const TlxArchiveProgress& onProgress,
+                        const std::atomic<bool>& cancel) {
+  std::optional<std::string> error;
+  try {
+    TlxProfileArchiver::CreateArchive(request.ArchivePath, request.Profiles,
+                                      request.IncludeResources, onProgress, cancel);
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "unexpected failure";
+  }
+  return ExportOutcome(error, cancel.load(), request.ArchivePath);
+}
+
+TlxRunOutcome ExportOutcome(const std::optional<std::string>& error, bool cancelled,
+                            const std::string& archivePath) {
+  TlxRunOutcome outcome;
+  if (error) outcome.ErrorMessage = *error;
+  if (cancelled) {
+    outcome.End = TlxRunEnd::Cancelled;
+    outcome.Text = "Export cancelled.";
+  } else if (error) {
+    outcome.End = TlxRunEnd::Failed;
+    outcome.Text = "Export failed: " + *error;
+  } else {
+    outcome.End = TlxRunEnd::Succeeded;
+    outcome.Text = "Profiles exported successfully to:\r\n" + archivePath;
+  }
+  return outcome;
+}
+
+}  // namespace lx

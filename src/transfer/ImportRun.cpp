@@ -1,0 +1,50 @@
+#include "transfer/ImportRun.h"
+
+#include "archive/ProfileArchiver.h"
+
+#include <exception>
+#include <vector>
+
+namespace lx {
+
+TlxRunOutcome RunImport(const TlxImportRequest& request, const TlxArchiveProgress& onProgress,
+                        const std::atomic<bool>& cancel) {
+  std::optional<std::string> error;
+  std::string warning;
+  std::vector<TlxImportedProfile> imported;
+  try {
+    TlxProfileArchiver::ExtractArchive(request.ArchivePath, request.SelectedIndices,
+                                       request.TargetVersion, onProgress, cancel, warning,
+                                       &imported);
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "unexpected failure";
+  }
+  TlxRunOutcome outcome = ImportOutcome(error, cancel.load(), warning);
+  outcome.Imported = std::move(imported);
+  return outcome;
+}
+
+TlxRunOutcome ImportOutcome(const std::optional<std::string>& error, bool cancelled,
+                            const std::string& warning) {
+  TlxRunOutcome outcome;
+  if (error) outcome.ErrorMessage = *error;
+  outcome.Warning = warning;
+  if (cancelled) {
+    outcome.End = TlxRunEnd::Cancelled;
+    outcome.Text = "Import cancelled.";
+  } else if (error) {
+    outcome.End = TlxRunEnd::Failed;
+    outcome.Text = "Import failed: " + *error;
+  } else if (!warning.empty()) {
+    outcome.End = TlxRunEnd::Succeeded;
+    outcome.Text = "Profiles imported with a warning:\r\n" + warning;
+  } else {
+    outcome.End = TlxRunEnd::Succeeded;
+    outcome.Text = "Profiles imported successfully.";
+  }
+  return outcome;
+}
+
+}  // namespace lx

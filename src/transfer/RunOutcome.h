@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "archive/ProfileArchiver.h"
+
+namespace lx {
+
+// How an export or an import ended.
+enum class TlxRunEnd { Succeeded, Failed, Cancelled };
+
+struct TlxRunOutcome {
+  TlxRunEnd End = TlxRunEnd::Succeeded;
+  // The result text for the user ("\r\n" line breaks).
+  std::string Text;
+  // The engine's message when the run failed, "" otherwise.
+  std::string ErrorMessage;
+  // Import only: the warning the import left (profiles installed, media databases not patched).
+  std::string Warning;
+  // Import only: each profile installed, also those installed before a failure or cancellation.
+  std::vector<TlxImportedProfile> Imported;
+};
+
+}  // namespace lx

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "platform/FileSystem.h"
+#include "profiles/HostFolders.h"
+#include "transfer/ExportRun.h"
+#include "transfer/ImportArchiveRead.h"
+#include "transfer/ImportRun.h"
+#include "zip/ZipWriter.h"
+
+namespace lx {
+namespace {
+
+using Error = std::optional<std::string>;
+
+TEST(TransferRun, ExportOutcomes) {
+  const struct {
+    Error error;
+    bool cancelled;
+    TlxRunEnd end;
+    const char* text;
+  } cases[] = {
+      {std::nullopt, false, TlxRunEnd::Succeeded,
+       "Profiles exported successfully to:\r\nE:\\out.lyprofile"},
+      {std::nullopt, true, TlxRunEnd::Cancelled, "Export cancelled."},
+      {"disk full", false, TlxRunEnd::Failed, "Export failed: disk full"},
+      {"disk full", true, TlxRunEnd::Cancelled, "Export cancelled."},
+  };
+  for (const auto& c : cases) {
+    const TlxRunOutcome outcome = ExportOutcome(c.error, c.cancelled, "E:\\out.lyprofile");
+    EXPECT_EQ(outcome.End, c.end) << c.text;
+    EXPECT_EQ(outcome.Text, c.text);
+    EXPECT_EQ(outcome.ErrorMessage, c.error.value_or(""));
+  }
+}
+
+TEST(TransferRun, ImportOutcomes) {
+  const struct {
+    Error error;
+    bool cancelled;
+    const char* warning;
+    TlxRunEnd end;
+    const char* text;
+  } cases[] = {
+      {std::nullopt, false, "", TlxRunEnd::Succeeded, "Profiles imported successfully."},
+      {std::nullopt, false, "W", TlxRunEnd::Succeeded, "Profiles imported with a warning:\r\nW"},
+      {std::nullopt, true, "", TlxRunEnd::Cancelled, "Import cancelled."},
+      {std::nullopt, true, "W", TlxRunEnd::Cancelled, "Import cancelled."},
+      {"bad member", false, "", TlxRunEnd::Failed, "Import failed: bad member"},
+      {"bad member", true, "", TlxRunEnd::Cancelled, "Import cancelled."},
+  };
+  for (const auto& c : cases) {
+    const TlxRunOutcome outcome = ImportOutcome(c.error, c.cancelled, c.warning);
+    EXPECT_EQ(outcome.End, c.end) << c.text;
+    EXPECT_EQ(outcome.Text, c.text);
+    EXPECT_EQ(outcome.Warning, c.warning);
+  }
+}
+
+// A host of the test's own with one Lyrimo 8 profile, and Lyrimo 8 to import into.
+struct Host {
+  test::TempFolder folder;
+  TlxProfile profile{3, "Choir", folder / "ProgramData/Corvanta/Lyrimo.v8/Profiles/Choir.lyp",
+                     folder / "Old/Choir"};
+  Host() {
+    test::WriteFile(profile.LYPPath(),
+                    "[Profile]\r\nAppInstDataDir=" + profile.AppInstDataDir() + "\r\n");
+    test::WriteFile(folder / "Old/Choir/main.db", "not really a database");
+    test::MakeFolder(folder / "Docs");
+    SetHostFolderOverrides(folder / "ProgramData", folder / "Docs");
+  }
+  ~Host() { SetHostFolderOverrides("", ""); }
+};
+
+TEST(TransferRun, ExportAndImportRunsEndWithTheirOutcome) {
+  Host host;
+  std::atomic<bool> cancel{false};
+  int reports = 0;
+  const TlxArchiveProgress progress = [&reports](const std::string&, std::int32_t) { ++reports; };
+
+  const std::string archive = host.folder / "choir.lyprofile";
+  TlxRunOutcome outcome = RunExport({archive, {&host.profile}, true}, progress, cancel);
+  ASSERT_EQ(outcome.End, TlxRunEnd::Succeeded) << outcome.Text;
+  EXPECT_EQ(outcome.Text, "Profiles exported successfully to:\r\n" + archive);
+  EXPECT_GT(reports, 0);
+
+  // A destination folder that does not exist: the engine's error, never an exception.
+  const std::string nowhere = host.folder / "missing/choir.lyprofile";
+  outcome = RunExport({nowhere, {&host.profile}, true}, progress, cancel);
+  EXPECT_EQ(outcome.End, TlxRunEnd::Failed);
+  EXPECT_EQ(outcome.Text, "Export failed: " + outcome.ErrorMessage);
+  EXPECT_FALSE(outcome.ErrorMessage.empty());
+
+  const TlxImportArchive read = ReadImportArchive(archive);
+  ASSERT_TRUE(read.HasProfiles()) << read.Problem;
+  TlxImportRequest request{archive, read.Manifest.get(), {0}, 3};
+  outcome = RunImport(request, progress, cancel);
+  ASSERT_EQ(outcome.End, TlxRunEnd::Succeeded) << outcome.Text;
+  EXPECT_EQ(outcome.Text, "Profiles imported successfully.");
+  ASSERT_EQ(outcome.Imported.size(), 1u);
+  EXPECT_TRUE(platform::DirectoryExists(outcome.Imported[0].DataFolder));
+
+  request.ArchivePath = host.folder / "gone.lyprofile";
+  outcome = RunImport(request, progress, cancel);
+  EXPECT_EQ(outcome.End, TlxRunEnd::Failed);
+  EXPECT_EQ(outcome.Text, "Import failed: " + outcome.ErrorMessage);
+
+  // Cancelled before the first check point: nothing written, reported as cancelled.
+  cancel = true;
+  const std::string cancelled = host.folder / "cancelled.lyprofile";
+  outcome = RunExport({cancelled, {&host.profile}, true}, progress, cancel);
+  EXPECT_EQ(outcome.Text, "Export cancelled.");
+  EXPECT_FALSE(platform::FileExists(cancelled));
+  request.ArchivePath = archive;
+  EXPECT_EQ(RunImport(request, progress, cancel).Text, "Import cancelled.");
+}
+
+TEST(TransferRun, ReadingAnArchiveForImport) {
+  test::TempFolder folder;
+  const std::string text = folder / "text.lyprofile";
+  test::WriteFile(text, "no archive, only some words of text, long enough to search");
+  TlxImportArchive read = ReadImportArchive(text);
+  EXPECT_FALSE(read.Readable());
+  EXPECT_EQ(read.Problem, "Could not read archive: Error reading zip file");
+
+  read = ReadImportArchive(folder / "missing.lyprofile");
+  EXPECT_FALSE(read.Readable());
+  EXPECT_EQ(read.Problem.rfind("Could not read archive: ", 0), 0u) << read.Problem;
+
+  // A manifest that is no JSON object reads as one without profiles.
+  const std::string empty = folder / "empty.lyprofile";
+  {
+    TlxZipWriter writer(empty);
+    writer.AddBuffer("not json", "manifest.json", TlxZipWriter::Method::Deflate);
+    writer.Close();
+  }
+  read = ReadImportArchive(empty);
+  EXPECT_TRUE(read.Readable());
+  EXPECT_FALSE(read.HasProfiles());
+  EXPECT_EQ(read.Problem,
+            "No profiles found in the selected archive. The file may be corrupt or unreadable.");
+}
+
+}  // namespace
+}  // namespace lx

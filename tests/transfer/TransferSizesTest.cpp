@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "profiles/ByteSize.h"
+#include "transfer/RowTexts.h"
+#include "transfer/TransferSizes.h"
+
+namespace lx {
+namespace {
+
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t MiB = 1024LL * 1024;
+
+TEST(TransferSizes, AddSizeSaturatesAndIgnoresNegatives) {
+  const struct {
+    std::int64_t sum, size, expected;
+  } cases[] = {
+      {0, 5, 5},           {5, -3, 5},         {5, kMin, 5},     {kMax - 1, 1, kMax},
+      {kMax - 1, 2, kMax}, {kMax, kMax, kMax}, {kMax, -1, kMax}, {1, kMax, kMax},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AddSize(c.sum, c.size), c.expected) << c.sum << " + " << c.size;
+  }
+}
+
+TEST(TransferSizes, ExportSizesFollowTheMediaChoice) {
+  TlxProfile measured(3, "M", "m.lyp", "M");
+  measured.SetTotalSizeBytes(3 * MiB);
+  measured.SetResourcesSizeBytes(MiB);
+  TlxProfile unmeasured(3, "U", "u.lyp", "U");
+  EXPECT_EQ(GetExportSize(measured, true), 3 * MiB);
+  EXPECT_EQ(GetExportSize(measured, false), 2 * MiB);
+  EXPECT_EQ(GetExportSize(unmeasured, true), 0);
+  EXPECT_EQ(ExportRequiredBytes({&measured, &unmeasured, &measured}, false), 4 * MiB);
+
+  TlxProfile huge(3, "H", "h.lyp", "H");
+  huge.SetTotalSizeBytes(kMax);
+  EXPECT_EQ(ExportRequiredBytes({&huge, &measured}, true), kMax);
+}
+
+TEST(TransferSizes, ImportRequiredCountsTheChosenEntriesOnly) {
+  TlxProfileManifest manifest;
+  manifest.Profiles = {{"A", 3, true, 100}, {"B", 3, true, 20}, {"C", 2, false, 3}};
+  EXPECT_EQ(ImportRequiredBytes(manifest, {0, 2}), 103);
+  EXPECT_EQ(ImportRequiredBytes(manifest, {}), 0);
+  EXPECT_EQ(ImportRequiredBytes(manifest, {1, 7, -1}), 20);
+}
+
+TEST(RowTexts, RowsAndTotals) {
+  SetSizeDecimalSeparator(".");
+  TlxProfile profile(2, "Sunday", "s.lyp", "S");
+  EXPECT_EQ(ExportRowText(profile, true), "(Lyrimo 7) Sunday \u2014 Calculating...");
+  profile.SetTotalSizeBytes(0);
+  EXPECT_EQ(ExportRowText(profile, true), "(Lyrimo 7) Sunday");
+  profile.SetTotalSizeBytes(3 * MiB);
+  profile.SetResourcesSizeBytes(MiB);
+  EXPECT_EQ(ExportRowText(profile, true), "(Lyrimo 7) Sunday \u2014 3.0 MB");
+  EXPECT_EQ(ExportRowText(profile, false), "(Lyrimo 7) Sunday \u2014 2.0 MB");
+  // All media and media left out: measured, so the size shows, as 0 B.
+  profile.SetResourcesSizeBytes(3 * MiB);
+  EXPECT_EQ(ExportRowText(profile, false), "(Lyrimo 7) Sunday \u2014 0 B");
+
+  EXPECT_EQ(ImportRowText({"Youth", 3, true, 1536}), "(Lyrimo 8) Youth \u2014 1.5 KB");
+  EXPECT_EQ(ImportRowText({"Old", 0, false, 0}), "(Lyrimo 2007-2009) Old");
+  EXPECT_EQ(ImportRowText({"Lie", 1, false, -5}), "(Lyrimo 6) Lie");
+
+  EXPECT_EQ(TotalSelectedText(0), "Total selected: 0 B");
+  EXPECT_EQ(TotalSelectedText(5LL * 1024 * MiB), "Total selected: 5.00 GB");
+  EXPECT_EQ(TotalCalculatingText(), "Total selected: Calculating...");
+  SetSizeDecimalSeparator("");
+}
+
+}  // namespace
+}  // namespace lx
