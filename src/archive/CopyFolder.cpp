@@ -10,14 +10,25 @@ namespace lx {
 
 namespace {
 
-void CopyOneFile(const std::string& from, const std::string& to) {
+// A cancel is looked at between steps of this size, so that a video of several GiB does not
+// keep the user waiting.
+constexpr std::size_t kCopyStep = 8u << 20;
+
+// Copies one file, to its end even when it grew meanwhile; false when `cancel` stopped it. A
+// file cut short by the cancel is removed: what stays in the new data folder is whole files only.
+bool CopyOneFile(const std::string& from, const std::string& to, const std::atomic<bool>& cancel) {
   platform::File source(from, platform::File::Mode::Read);
   platform::File dest(to, platform::File::Mode::CreateAlways);
-  platform::CopyRange(source, dest, static_cast<std::size_t>(source.Size()));
-  // A file that grew meanwhile is copied to its end.
-  while (platform::CopyRange(source, dest, 1 << 20) > 0) {
+  for (;;) {
+    if (cancel.load()) {
+      dest.Close();
+      platform::RemoveFile(to);
+      return false;
+    }
+    if (platform::CopyRange(source, dest, kCopyStep) == 0) break;
   }
   dest.Close();
+  return true;
 }
 
 // `shown` is `source` as the user knows it, for messages: without the extended-length prefix.
@@ -36,7 +47,7 @@ void CopyLevel(const std::string& source, const std::string& dest, const std::st
                   shown + entry.name + platform::kPathDelim, cancel);
       } else {
         platform::CreateFolderTree(dest);
-        CopyOneFile(source + entry.name, dest + entry.name);
+        if (!CopyOneFile(source + entry.name, dest + entry.name, cancel)) return;
       }
     }
     if (cancel.load()) return;

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "TempFolder.h"
+#include "archive/CopyFolder.h"
+#include "platform/File.h"
+#include "platform/FileSystem.h"
+
+namespace lx {
+namespace {
+
+using test::TempFolder;
+
+// A file of `size` bytes that takes no room: only its last byte is written.
+void MakeSparseFile(const std::string& path, std::int64_t size) {
+  platform::File file(path, platform::File::Mode::CreateAlways);
+  file.Seek(size - 1);
+  file.Write("x", 1);
+  file.Close();
+}
+
+TEST(CopyFolder, CopiesEveryFileAndFolder) {
+  TempFolder dir;
+  test::WriteFile(dir / "from/main.db", "db");
+  test::WriteFile(dir / "from/Resources/Videos/a.mp4", "video");
+  test::MakeFolder(dir / "from/Empty");
+  const std::atomic<bool> cancel{false};
+  CopyFolder(dir / "from", dir / "to", cancel);
+  EXPECT_EQ(platform::ReadWholeFile(dir / "to/main.db"), "db");
+  EXPECT_EQ(platform::ReadWholeFile(dir / "to/Resources/Videos/a.mp4"), "video");
+  EXPECT_TRUE(platform::DirectoryExists(dir / "to/Empty"));
+}
+
+// A cancel must not wait until a large video is through; the file cut short is not left behind
+// looking like a whole one.
+TEST(CopyFolder, ACancelIsSeenInsideALargeFileAndTheCutFileIsRemoved) {
+  TempFolder dir;
+  test::MakeFolder(dir / "from");
+  MakeSparseFile(dir / "from/video.mp4", std::int64_t{256} << 20);
+  test::MakeFolder(dir / "to");
+  const std::atomic<bool> cancel{true};
+  CopyFolder(dir / "from", dir / "to", cancel);
+  EXPECT_FALSE(platform::PathExistsQuiet(dir / "to/video.mp4"));
+}
+
+}  // namespace
+}  // namespace lx
