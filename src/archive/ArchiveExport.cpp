@@ -8,8 +8,6 @@
 #include "archive/ProfileArchiver.h"
 #include "archive/ProgressBridge.h"
 #include "archive/TempNames.h"
-#include "zip/ZipPipeline.h"
-#include "zip/ZipWriter.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -17,6 +15,8 @@
 #include "profiles/AncestorFolders.h"
 #include "profiles/ProfilesMgr.h"
 #include "profiles/Shortcut.h"
+#include "zip/ZipPipeline.h"
+#include "zip/ZipWriter.h"
 
 namespace lx {
 
@@ -49,6 +49,13 @@ bool IsMediaEntry(const std::string& EntryName) {
   const std::string name = platform::LowerAscii(EntryName);
   return name.find("/videos/") != std::string::npos || name.find("/images/") != std::string::npos ||
          name.find("/audio/") != std::string::npos;
+}
+
+// A member's external attributes: the source's own bits, except those that say it is a link.
+// The member holds what the link leads to, and an archive has no links.
+std::uint32_t StoredAttributes(std::uint32_t sourceAttributes) {
+  return sourceAttributes &
+         ~static_cast<std::uint32_t>(platform::kAttrSymLink | platform::kAttrReparsePoint);
 }
 
 TlxZipWriter::Method MethodFor(const std::string& entryName) {
@@ -113,7 +120,7 @@ class ExportWalk {
       const std::string entryName = entryPrefix + entry.name;
       TlxZipSourceInfo info;
       info.lastWriteUtc = entry.lastWriteUtc;
-      info.attributes = entry.attr & ~static_cast<std::uint32_t>(platform::kAttrSymLink);
+      info.attributes = StoredAttributes(entry.attr);
       writer_.AddFile(base + entry.name, entryName, MethodFor(entryName), info);
       dataSize += entry.size;
       return;
@@ -135,7 +142,7 @@ class ExportWalk {
     const std::string entryName = entryPrefix + cleanName + ExtensionOf(FileNamePart(target));
     const std::int64_t size = platform::FileSizeOf(target);
     TlxZipSourceInfo info = TlxZipWriter::SourceInfoOf(target);
-    info.attributes &= ~static_cast<std::uint32_t>(platform::kAttrSymLink);
+    info.attributes = StoredAttributes(info.attributes);
     writer_.AddFile(target, entryName, MethodFor(entryName), info);
     if (size > 0) dataSize += size;
   }
@@ -191,7 +198,7 @@ void TlxProfileArchiver::CreateArchive(const std::string& DestPath,
         const std::string descriptorName =
             name == profile.ProfileName() ? FileNamePart(profile.LYPPath()) : name + ".lyp";
         TlxZipSourceInfo info = TlxZipWriter::SourceInfoOf(profile.LYPPath());
-        info.attributes &= ~static_cast<std::uint32_t>(platform::kAttrSymLink);
+        info.attributes = StoredAttributes(info.attributes);
         pipeline.AddFile(profile.LYPPath(), prefix + descriptorName, TlxZipWriter::Method::Deflate,
                          info);
       }
