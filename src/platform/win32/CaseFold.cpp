@@ -13,18 +13,26 @@ std::size_t WellFormedLength(std::string_view text, std::size_t at) {
   return c.valid && IsValidUtf8(text.substr(at, c.length)) ? c.length : 0;
 }
 
+bool IsSurrogate(wchar_t unit) {
+  return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
 // The upper-case mapping of the file system (LCMAP_UPPERCASE without linguistic casing), which
 // is the one CompareStringOrdinal uses when it ignores case.
 std::string SystemUpperCase(std::string_view utf8) {
-  std::wstring wide = win32::Widen(utf8);
+  const std::wstring wide = win32::Widen(utf8);
   const int length = static_cast<int>(wide.size());
-  const int needed = ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(), length,
-                                     nullptr, 0, nullptr, nullptr, 0);
-  if (needed <= 0) return FoldCaseByTable(utf8);  // nothing better is left to ask
-  std::wstring upper(static_cast<std::size_t>(needed), L'\0');
+  std::wstring upper(wide.size(), L'\0');
+  // The mapping is one unit for one; anything else would not be a key of the same name.
   if (::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(), length, upper.data(),
-                      needed, nullptr, nullptr, 0) != needed) {
-    return FoldCaseByTable(utf8);
+                      length, nullptr, nullptr, 0) != length) {
+    return FoldCaseByTable(utf8);  // nothing better is left to ask
+  }
+  // The file system's case table covers single UTF-16 units only: a character outside the
+  // 16-bit plane (Deseret, Adlam) names a different file in each case, whatever the linguistic
+  // mapping says.
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    if (IsSurrogate(wide[i])) upper[i] = wide[i];
   }
   return win32::Narrow(upper);
 }
