@@ -52,6 +52,13 @@ bool IsMediaEntry(const std::string& EntryName) {
          name.find("/audio/") != std::string::npos;
 }
 
+// A member's external attributes: the source's own bits, except those that say it is a link.
+// The member holds what the link leads to, and an archive has no links.
+std::uint32_t StoredAttributes(std::uint32_t sourceAttributes) {
+  return sourceAttributes &
+         ~static_cast<std::uint32_t>(platform::kAttrSymLink | platform::kAttrReparsePoint);
+}
+
 TlxZipWriter::Method MethodFor(const std::string& entryName) {
   return IsMediaEntry(entryName) ? TlxZipWriter::Method::Stored : TlxZipWriter::Method::Deflate;
 }
@@ -114,7 +121,7 @@ class ExportWalk {
       const std::string entryName = entryPrefix + entry.name;
       TlxZipSourceInfo info;
       info.lastWriteUtc = entry.lastWriteUtc;
-      info.attributes = entry.attr & ~static_cast<std::uint32_t>(platform::kAttrSymLink);
+      info.attributes = StoredAttributes(entry.attr);
       writer_.AddFile(base + entry.name, entryName, MethodFor(entryName), info);
       dataSize += entry.size;
       return;
@@ -136,7 +143,7 @@ class ExportWalk {
     const std::string entryName = entryPrefix + cleanName + ExtensionOf(FileNamePart(target));
     const std::int64_t size = platform::FileSizeOf(target);
     TlxZipSourceInfo info = TlxZipWriter::SourceInfoOf(target);
-    info.attributes &= ~static_cast<std::uint32_t>(platform::kAttrSymLink);
+    info.attributes = StoredAttributes(info.attributes);
     writer_.AddFile(target, entryName, MethodFor(entryName), info);
     if (size > 0) dataSize += size;
   }
@@ -194,7 +201,7 @@ void TlxProfileArchiver::CreateArchive(const std::string& DestPath,
         const std::string descriptorName =
             name == profile.ProfileName() ? FileNamePart(profile.LYPPath()) : name + ".lyp";
         TlxZipSourceInfo info = TlxZipWriter::SourceInfoOf(profile.LYPPath());
-        info.attributes &= ~static_cast<std::uint32_t>(platform::kAttrSymLink);
+        info.attributes = StoredAttributes(info.attributes);
         pipeline.AddFile(profile.LYPPath(), prefix + descriptorName, TlxZipWriter::Method::Deflate,
                          info);
       }

@@ -21,6 +21,8 @@ enum FileAttr : std::uint32_t {
   kAttrNormal = 0x80,
   kAttrTemporary = 0x100,
   kAttrAny = 0x1FF,
+  // Beyond the bits a search asks for: the system's mark of a link or other reparse point.
+  kAttrReparsePoint = 0x400,
 };
 
 using FileTime = std::chrono::system_clock::time_point;
@@ -28,8 +30,9 @@ using FileTime = std::chrono::system_clock::time_point;
 struct DirEntry {
   std::string name;       // name only, no folder
   std::int64_t size = 0;  // bytes; 0 for folders
-  std::uint32_t attr =
-      0;  // FileAttr bits; a link to a folder has both kAttrDirectory and kAttrSymLink
+  // The system's attribute bits with their Windows values (on POSIX the FileAttr bits that
+  // apply); kAttrSymLink marks a link, and a link to a folder has kAttrDirectory as well.
+  std::uint32_t attr = 0;
   FileTime lastWriteUtc{};  // last write time, UTC
 };
 
@@ -58,12 +61,23 @@ class FolderEnumeration {
 };
 
 // Identity of a folder on its volume, so that a walk can tell it is already inside it even when
-// reached through a link.
+// reached through a link. The index is up to 128 bits wide (Windows' file ID; the inode here).
 struct FolderIdentity {
   std::uint64_t volume = 0;
-  std::uint64_t index = 0;
+  std::uint64_t index = 0;      // low 64 bits
+  std::uint64_t indexHigh = 0;  // high 64 bits; 0 where the system has 64-bit indices only
   friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
+  // File systems without stable file IDs (some network shares) report an index of 0, or all
+  // bits set, for every folder: such an identity tells folders apart from nothing.
+  bool IsKnown() const {
+    const bool allZero = index == 0 && indexHigh == 0;
+    // All bits set in the 64 or the 128 bits: the system's "invalid file ID".
+    const bool allOnes =
+        index == ~std::uint64_t{0} && (indexHigh == 0 || indexHigh == ~std::uint64_t{0});
+    return !allZero && !allOnes;
+  }
 };
+// The folder's identity, or nullopt when the system cannot tell it (never an unknown one).
 std::optional<FolderIdentity> IdentityOf(const std::string& folder);
 
 // Existence tests that never show a system error box for drives that are not ready.

@@ -20,7 +20,7 @@ bool IsPathDelim(char c);
 std::string CommonAppDataFolder();
 
 // The public documents folder (CSIDL_COMMON_DOCUMENTS); empty when unknown. On POSIX:
-// $LYRIMO_PUBLIC_DOCUMENTS, else /srv/lyrimo/Public Documents.
+// $LYRIMO_PUBLIC_DOCUMENTS, else /var/lib/lyrimo/Public Documents.
 std::string CommonDocumentsFolder();
 
 // The user's temporary folder, always ending in a delimiter ($TMPDIR or /tmp/ on POSIX).

@@ -83,7 +83,7 @@ char32_t FoldCase(char32_t c) {
   return c;
 }
 
-std::string FoldCase(std::string_view text) {
+std::string FoldCaseByTable(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {

@@ -25,11 +25,17 @@ std::vector<char32_t> DecodeUtf8(std::string_view text);
 // Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsValidUtf8(std::string_view text);
 
-// Letters folded to upper case as Windows compares names: ASCII, Latin-1, Latin Extended-A,
-// Greek (final sigma included) and Cyrillic, the scripts profile and media names are written
-// in; other characters stay as they are.
+// Letters folded to upper case as Windows compares names, by a table of our own: ASCII,
+// Latin-1, Latin Extended-A, Greek (final sigma included) and Cyrillic, the scripts profile and
+// media names are written in; other characters stay as they are.
 char32_t FoldCase(char32_t c);
-// The same for UTF-8 text; bytes that are not UTF-8 are kept as they are.
+// The same table applied to UTF-8 text; bytes that are not UTF-8 are kept as they are.
+std::string FoldCaseByTable(std::string_view text);
+
+// The key under which two file names are one file for Windows: equal keys exactly when the
+// system's ordinal comparison that ignores case holds the names equal. On Windows the system's
+// own upper-case mapping (every script it knows); elsewhere FoldCaseByTable. Bytes that are not
+// UTF-8 are kept as they are.
 std::string FoldCase(std::string_view text);
 
 // Comparisons of names that only ASCII letters may spell differently ("Profile", ".lnk").

@@ -1,6 +1,9 @@
 #include "profiles/LogicalOrder.h"
 
+#include "platform/Shell.h"
+
 #include <cstdint>
+#include <string>
 #include <tuple>
 
 namespace lx {
@@ -93,9 +96,23 @@ int CompareNumbers(std::string_view a, std::size_t& ia, std::string_view b, std:
   return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
+// For names the shell holds equal: their bytes decide, so that the order is total.
+int ByBytes(std::string_view a, std::string_view b) {
+  const int c = a.compare(b);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int CompareLogical(std::string_view a, std::string_view b) {
+  if (auto shell = platform::SystemCompareLogical(std::string(a), std::string(b))) {
+    if (*shell != 0) return *shell < 0 ? -1 : 1;
+    return ByBytes(a, b);
+  }
+  return PortableCompareLogical(a, b);
+}
+
+int PortableCompareLogical(std::string_view a, std::string_view b) {
   std::size_t ia = 0;
   std::size_t ib = 0;
   while (ia < a.size()) {
@@ -113,9 +130,7 @@ int CompareLogical(std::string_view a, std::string_view b) {
     if (wa != wb) return wa < wb ? -1 : 1;
   }
   if (ib < b.size()) return -1;
-  // Equal for the shell: fall back on the bytes so that the order is total.
-  int c = a.compare(b);
-  return c < 0 ? -1 : c > 0 ? 1 : 0;
+  return ByBytes(a, b);
 }
 
 }  // namespace lx

@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include "../profiles/ShellLinkBytes.h"
 #include "ExportTestSupport.h"
+#include "IdentitySourceOverride.h"
 #include "TempFolder.h"
 #include "archive/ProfileArchiver.h"
 #include "platform/Error.h"
@@ -20,6 +24,7 @@
 #include "platform/Paths.h"
 #include "profiles/HostFolders.h"
 #include "profiles/ProfilesMgr.h"
+#include "zip/ZipReader.h"
 
 namespace lx {
 namespace {
@@ -257,6 +262,69 @@ TEST(ArchiveExport, FolderWalkRules) {
     // Shortcuts count with their targets' sizes; the missing one and the loops count nothing.
     EXPECT_EQ(manifest->Profiles.at(0).DataSizeBytes, 5000 + 0 + 5 + 6 + 4 + (media ? 4 + 19 : 0));
   }
+}
+
+// On a share whose folders all report the same identity (file index 0) every subfolder is
+// still exported: none of them passes for a folder the walk is already inside.
+TEST(ArchiveExport, FoldersWithoutIdentityAreAllWalked) {
+  ExportSandbox box;
+  HandProfile hand(box.root, "Share");
+  test::WriteFile(hand / "main.db", "db");
+  test::WriteFile(hand / "sub/more.db", "more");
+  test::WriteFile(hand / "Resources/Images/deep/a.jpg", "jpeg");
+  test::IdentitySourceOverride zero([](const std::string&) { return platform::FolderIdentity{}; });
+  std::atomic<bool> cancel{false};
+  const std::string dest = box.out + "share.lyprofile";
+  TlxProfileArchiver::CreateArchive(dest, {hand.profile.get()}, true, nullptr, cancel);
+  std::vector<std::string> names = ReadArchive(dest).names;
+  std::sort(names.begin(), names.end());
+  const std::string d = "profiles/Share/Share Data/";
+  EXPECT_EQ(names, (std::vector<std::string>{"manifest.json", d + "Resources/Images/deep/a.jpg",
+                                             d + "main.db", d + "sub/more.db",
+                                             "profiles/Share/Share.lyp"}));
+  EXPECT_EQ(TlxProfileArchiver::ReadArchiveManifest(dest)->Profiles.at(0).DataSizeBytes, 10);
+}
+
+// Each member keeps its source's attribute bits (read-only, hidden, system, archive), but never
+// the mark of a link: the member holds what the link leads to.
+TEST(ArchiveExport, MembersKeepTheSourcesAttributesButNoLinkBit) {
+  ExportSandbox box;
+  HandProfile hand(box.root, "Attr");
+  test::WriteFile(hand / "plain.db", "plain");
+  test::WriteFile(hand / "locked.db", "locked");
+  test::WriteFile(box.root / "outside.db", "outside");
+  const std::string d = "profiles/Attr/Attr Data/";
+  std::map<std::string, std::uint32_t> expected = {{"profiles/Attr/Attr.lyp", 0x20},
+                                                   {d + "plain.db", 0x20},
+                                                   {d + "locked.db", 0x21},
+                                                   {"manifest.json", 0}};
+#ifdef _WIN32
+  test::WriteFile(hand / "shown.db", "shown");
+  auto set = [](const std::string& path, DWORD attributes) {
+    std::wstring wide(path.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(
+        ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(),
+                              static_cast<int>(wide.size()))));
+    ASSERT_TRUE(::SetFileAttributesW(wide.c_str(), attributes)) << path;
+  };
+  set(hand / "locked.db", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+  set(hand / "shown.db", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+  expected[d + "shown.db"] = 0x26;
+#else
+  test::WriteFile(hand / ".hidden.db", "hidden");
+  ASSERT_EQ(::chmod((hand / "locked.db").c_str(), 0444), 0);
+  ASSERT_EQ(::symlink((box.root / "outside.db").c_str(), (hand / "linked.db").c_str()), 0);
+  expected[d + ".hidden.db"] = 0x22;
+  expected[d + "linked.db"] = 0x20;
+#endif
+  std::atomic<bool> cancel{false};
+  const std::string dest = box.out + "attr.lyprofile";
+  TlxProfileArchiver::CreateArchive(dest, {hand.profile.get()}, true, nullptr, cancel);
+  std::map<std::string, std::uint32_t> stored;
+  TlxZipReader reader(dest);
+  for (const TlxZipEntry& entry : reader.Entries()) stored[entry.name] = entry.externalAttributes;
+  reader.Close();
+  EXPECT_EQ(stored, expected);
 }
 
 // A data folder written with "/" separators and "." and ".." parts (as descriptors sometimes

@@ -75,10 +75,10 @@ TEST(Utf8, FoldsCase) {
   for (const Case& c : cases) {
     EXPECT_EQ(FoldCase(c.given), c.folded) << static_cast<unsigned>(c.given);
   }
-  EXPECT_EQ(FoldCase("Ärger ärger"), "ÄRGER ÄRGER");
-  EXPECT_EQ(FoldCase("σοφος"), "ΣΟΦΟΣ");  // final sigma folds as sigma
+  EXPECT_EQ(FoldCaseByTable("Ärger ärger"), "ÄRGER ÄRGER");
+  EXPECT_EQ(FoldCaseByTable("σοφος"), "ΣΟΦΟΣ");  // final sigma folds as sigma
   // Latin-1 bytes are not UTF-8: they stay as they are.
-  EXPECT_EQ(FoldCase(std::string("b\xE4") + "d"), std::string("B\xE4") + "D");
+  EXPECT_EQ(FoldCaseByTable(std::string("b\xE4") + "d"), std::string("B\xE4") + "D");
 }
 
 TEST(Utf8, AsciiCase) {

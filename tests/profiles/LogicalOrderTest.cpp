@@ -65,11 +65,12 @@ const OrderCase kCases[] = {
     {"Ω", "ω", 0},
 };
 
+// Our own rendering, which every system without a shell uses, on every system.
 TEST(LogicalOrderTest, AgreesWithTheShell) {
   for (const OrderCase& c : kCases) {
     SCOPED_TRACE(std::string(c.a) + " <> " + c.b);
-    int ours = Sign(CompareLogical(c.a, c.b));
-    EXPECT_EQ(ours, -Sign(CompareLogical(c.b, c.a)));
+    int ours = Sign(PortableCompareLogical(c.a, c.b));
+    EXPECT_EQ(ours, -Sign(PortableCompareLogical(c.b, c.a)));
     if (c.shell != 0) {
       EXPECT_EQ(ours, c.shell);
     } else {
@@ -78,6 +79,55 @@ TEST(LogicalOrderTest, AgreesWithTheShell) {
     }
     if (auto system = platform::SystemCompareLogical(c.a, c.b)) {
       EXPECT_EQ(Sign(*system), c.shell) << "the system's own order differs";
+    }
+  }
+}
+
+// Where the shell exists its answer is the order, in scripts and with characters our own
+// rendering knows nothing of; elsewhere our own rendering is. Either way names the shell holds
+// equal are told apart, the same way round from both sides.
+TEST(LogicalOrderTest, TheSystemsShellDecidesWhereThereIsOne) {
+  const struct {
+    const char* a;
+    const char* b;
+  } pairs[] = {
+      {"Profile 2", "Profile 10"},
+      {"２", "10"},
+      {"١٠", "٩"},
+      {"a²", "a1"},
+      {"Ⅻ", "Ⅱ"},
+      {"æ", "af"},
+      {"Æ", "ad"},
+      {"Œuvre", "Od"},
+      {"ø", "p"},
+      {"ð", "e"},
+      {"þ", "u"},
+      {"Đ", "E"},
+      {"ŉ", "o"},
+      {"ǆ", "dz"},
+      {"ﬁ", "fj"},
+      {"α", "Б"},
+      {"Ω", "Я"},
+      {"ά", "α"},
+      {"日本", "中国"},
+      {"ア", "あ"},
+      {"a\u00A0b", "a b"},
+      {"a_b", "a-b"},
+      {"🙂", "a"},
+      {"abc", "ABC"},
+      {"a01", "a1"},
+  };
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(std::string(p.a) + " <> " + p.b);
+    const int ours = Sign(CompareLogical(p.a, p.b));
+    EXPECT_NE(ours, 0);
+    EXPECT_EQ(ours, -Sign(CompareLogical(p.b, p.a)));
+    if (auto system = platform::SystemCompareLogical(p.a, p.b)) {
+      if (*system != 0) {
+        EXPECT_EQ(ours, Sign(*system));
+      }
+    } else {
+      EXPECT_EQ(ours, Sign(PortableCompareLogical(p.a, p.b)));
     }
   }
 }

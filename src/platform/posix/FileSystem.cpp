@@ -113,8 +113,10 @@ bool FolderEnumeration::Next(DirEntry& entry) {
 std::optional<FolderIdentity> IdentityOf(const std::string& folder) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
-  return FolderIdentity{static_cast<std::uint64_t>(st.st_dev),
-                        static_cast<std::uint64_t>(st.st_ino)};
+  FolderIdentity identity{static_cast<std::uint64_t>(st.st_dev),
+                          static_cast<std::uint64_t>(st.st_ino)};
+  if (!identity.IsKnown()) return std::nullopt;
+  return identity;
 }
 
 bool PathExistsQuiet(const std::string& path) {

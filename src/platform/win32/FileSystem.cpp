@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "FileTimes.h"
 #include "SystemError.h"
 #include "Utf16.h"
@@ -111,13 +113,25 @@ std::optional<FolderIdentity> IdentityOf(const std::string& folder) {
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::optional<FolderIdentity> identity;
+  // ReFS and some network file systems need all 128 bits of the file ID to tell folders apart.
+  FILE_ID_INFO wide{};
   BY_HANDLE_FILE_INFORMATION info{};
-  bool ok = ::GetFileInformationByHandle(handle, &info) != 0;
+  if (::GetFileInformationByHandleEx(handle, FileIdInfo, &wide, sizeof wide)) {
+    FolderIdentity id;
+    id.volume = wide.VolumeSerialNumber;
+    std::memcpy(&id.index, wide.FileId.Identifier, sizeof id.index);
+    std::memcpy(&id.indexHigh, wide.FileId.Identifier + sizeof id.index, sizeof id.indexHigh);
+    identity = id;
+  } else if (::GetFileInformationByHandle(handle, &info)) {
+    FolderIdentity id;
+    id.volume = info.dwVolumeSerialNumber;
+    id.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    identity = id;
+  }
   ::CloseHandle(handle);
-  if (!ok) return std::nullopt;
-  return FolderIdentity{
-      info.dwVolumeSerialNumber,
-      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  if (identity && !identity->IsKnown()) return std::nullopt;
+  return identity;
 }
 
 bool PathExistsQuiet(const std::string& path) {

@@ -10,12 +10,10 @@ namespace lx::platform {
 
 namespace {
 
-// The bits whose Windows values the caller's FileAttr shares. 0x40 is FILE_ATTRIBUTE_DEVICE
-// here but means "link" to the caller, so it is set from the reparse tag instead.
-constexpr DWORD kSharedAttributes = kAttrAny & ~static_cast<DWORD>(kAttrSymLink);
-
+// Every bit the system reports, except 0x40: FILE_ATTRIBUTE_DEVICE here, which no file in a
+// folder listing carries, but "link" to the caller, so it is set from the reparse tag instead.
 std::uint32_t AttributesOf(const WIN32_FIND_DATAW& data) {
-  std::uint32_t attr = data.dwFileAttributes & kSharedAttributes;
+  std::uint32_t attr = data.dwFileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_DEVICE);
   if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
       (data.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
        data.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT)) {
