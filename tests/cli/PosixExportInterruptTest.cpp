@@ -1,3 +1,4 @@
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,10 +17,11 @@
 namespace lx {
 namespace {
 
-// Ctrl-C during an export: the engine finishes the member it is writing, removes its temporary
-// archive, writes nothing at the destination, and the tool ends with status 130. A named pipe
-// in the data folder holds the export at a known point: it reads from the pipe until the test
-// has sent the interrupt and closed its end.
+// Ctrl-C during an export: the engine stops, removes its temporary archive, writes nothing at
+// the destination, and the tool ends with status 130. A named pipe in the data folder holds the
+// export at a known point: it reads from the pipe until the test has sent the interrupt and
+// closed its end. The export may see the cancel before it reads at all and close the pipe first,
+// so the test's own write to it may find no reader.
 TEST(PosixExportInterrupt, CtrlCCancelsAndCleansUp) {
   const test::PrivateTemp sandbox;
   const test::TempFolder& root = sandbox.root;
@@ -42,8 +44,15 @@ TEST(PosixExportInterrupt, CtrlCCancelsAndCleansUp) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::kill(pid, SIGINT), 0);
   ::usleep(100 * 1000);
-  ASSERT_EQ(::write(fd, "streamed", 8), 8);
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previous), 0);
+  const ssize_t written = ::write(fd, "streamed", 8);
+  const int writeError = errno;
   ::close(fd);
+  ::sigaction(SIGPIPE, &previous, nullptr);
+  EXPECT_TRUE(written == 8 || (written < 0 && writeError == EPIPE)) << written;
 
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
