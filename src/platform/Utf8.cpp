@@ -28,13 +28,19 @@ Utf8Char DecodeUtf8At(std::string_view text, std::size_t at) {
                              : lead >= 0xE0 && lead < 0xF0 ? 3
                              : lead >= 0xF0 && lead < 0xF5 ? 4
                                                            : 0;
-  if (length == 0 || at + length > text.size()) return {lead, 1, false};
-  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  const Utf8Char alone{lead, 1, false};
+  if (length == 0 || at + length > text.size()) return alone;
+  if (length == 1) return {lead, 1, true};
+  char32_t c = lead & (0x7F >> length);
   for (std::size_t k = 1; k < length; ++k) {
     const auto next = static_cast<unsigned char>(text[at + k]);
-    if ((next & 0xC0) != 0x80) return {lead, 1, false};
+    if ((next & 0xC0) != 0x80) return alone;
     c = (c << 6) | (next & 0x3F);
   }
+  // Overlong forms would give one character two spellings; surrogates and values past U+10FFFF
+  // are no characters at all.
+  const char32_t shortest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  if (c < shortest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return alone;
   return {c, length, true};
 }
 
@@ -53,14 +59,24 @@ bool IsValidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const Utf8Char c = DecodeUtf8At(text, i);
     if (!c.valid) return false;
-    const char32_t min = c.length == 1 ? 0 : c.length == 2 ? 0x80 : c.length == 3 ? 0x800 : 0x10000;
-    if (c.codePoint < min || c.codePoint > 0x10FFFF ||
-        (c.codePoint >= 0xD800 && c.codePoint <= 0xDFFF)) {
-      return false;
-    }
     i += c.length;
   }
   return true;
+}
+
+std::string WithInvalidUtf8Replaced(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Char c = DecodeUtf8At(text, i);
+    if (c.valid) {
+      out.append(text.substr(i, c.length));
+    } else {
+      AppendUtf8(out, kReplacementCharacter);
+    }
+    i += c.length;
+  }
+  return out;
 }
 
 char32_t FoldCase(char32_t c) {
