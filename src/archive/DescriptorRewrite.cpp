@@ -48,20 +48,18 @@ std::string Utf8ToUtf16(std::string_view text, bool bigEndian) {
     out += bigEndian ? hi : lo;
     out += bigEndian ? lo : hi;
   };
-  for (std::size_t i = 0; i < text.size();) {
-    // A byte that is no UTF-8 becomes U+FFFD, as the system's own conversion has it; read as
-    // the start of a sequence it would swallow the characters after it, or (an overlong "/")
-    // put a delimiter into the path.
-    const platform::Utf8Char read = platform::DecodeUtf8At(text, i);
+  // A byte that is no UTF-8 becomes U+FFFD, as the system's own conversion has it; read as the
+  // start of a sequence it would swallow the characters after it, or (an overlong "/") put a
+  // delimiter into the path.
+  platform::ForEachUtf8Char(text, [&](const platform::Utf8Char& read, std::string_view) {
     const char32_t c = read.valid ? read.codePoint : platform::kReplacementCharacter;
-    i += read.length;
     if (c >= 0x10000) {
       put(0xD800 + ((c - 0x10000) >> 10));
       put(0xDC00 + ((c - 0x10000) & 0x3FF));
     } else {
       put(c);
     }
-  }
+  });
   return out;
 }
 

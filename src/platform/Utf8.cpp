@@ -47,35 +47,26 @@ Utf8Char DecodeUtf8At(std::string_view text, std::size_t at) {
 std::vector<char32_t> DecodeUtf8(std::string_view text) {
   std::vector<char32_t> out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const Utf8Char c = DecodeUtf8At(text, i);
-    out.push_back(c.codePoint);
-    i += c.length;
-  }
+  ForEachUtf8Char(text, [&](const Utf8Char& c, std::string_view) { out.push_back(c.codePoint); });
   return out;
 }
 
 bool IsValidUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const Utf8Char c = DecodeUtf8At(text, i);
-    if (!c.valid) return false;
-    i += c.length;
-  }
-  return true;
+  bool valid = true;
+  ForEachUtf8Char(text, [&](const Utf8Char& c, std::string_view) { valid = valid && c.valid; });
+  return valid;
 }
 
 std::string WithInvalidUtf8Replaced(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const Utf8Char c = DecodeUtf8At(text, i);
+  ForEachUtf8Char(text, [&](const Utf8Char& c, std::string_view bytes) {
     if (c.valid) {
-      out.append(text.substr(i, c.length));
+      out += bytes;
     } else {
       AppendUtf8(out, kReplacementCharacter);
     }
-    i += c.length;
-  }
+  });
   return out;
 }
 
@@ -102,15 +93,13 @@ char32_t FoldCase(char32_t c) {
 std::string FoldCaseByTable(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const Utf8Char c = DecodeUtf8At(text, i);
+  ForEachUtf8Char(text, [&](const Utf8Char& c, std::string_view bytes) {
     if (c.valid) {
       AppendUtf8(out, FoldCase(c.codePoint));
     } else {
-      out += text[i];
+      out += bytes;
     }
-    i += c.length;
-  }
+  });
   return out;
 }
 

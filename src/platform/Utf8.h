@@ -25,6 +25,17 @@ struct Utf8Char {
 };
 Utf8Char DecodeUtf8At(std::string_view text, std::size_t at);
 
+// Calls `onChar(Utf8Char, bytes)` for each character of `text` in turn, read as DecodeUtf8At
+// reads it, with the bytes it was read from.
+template <typename OnChar>
+void ForEachUtf8Char(std::string_view text, OnChar onChar) {
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Char c = DecodeUtf8At(text, i);
+    onChar(c, text.substr(i, c.length));
+    i += c.length;
+  }
+}
+
 // The code points of `text`, read as DecodeUtf8At does.
 std::vector<char32_t> DecodeUtf8(std::string_view text);
 

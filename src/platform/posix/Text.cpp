@@ -42,11 +42,9 @@ std::string AnsiToUtf8(std::string_view ansi) {
 std::string Utf8ToAnsi(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    const Utf8Char c = DecodeUtf8At(utf8, i);
+  ForEachUtf8Char(utf8, [&](const Utf8Char& c, std::string_view) {
     out += c.valid ? ToAnsi(c.codePoint) : '?';
-    i += c.length;
-  }
+  });
   return out;
 }
 
