@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/ArchiveManifestMember.h"
 #include "archive/CopyFolder.h"
 #include "archive/DescriptorRewrite.h"
 #include "archive/ExtractPlan.h"
@@ -32,9 +33,6 @@ constexpr char kNoManifest[] = "Archive does not contain a valid manifest file."
 constexpr char kDatabaseWarning[] =
     "Some media filenames were changed for Windows compatibility, but the media database could "
     "not be updated. Some media files may need to be re-linked manually in Lyrimo.";
-// A real manifest takes a few kilobytes; one claiming more is no manifest of ours, and reading
-// it whole into memory would only serve whoever made it.
-constexpr std::uint64_t kMaxManifestBytes = 16u * 1024 * 1024;
 
 std::string Native(const std::string& relative) {
   std::string path = relative;
@@ -61,15 +59,11 @@ std::int32_t Percent(double done, double total, std::int32_t base, std::int32_t 
   throw Error(message + " (archive member \"" + name + "\")");
 }
 
-// The manifest the archive shows (the first member called "manifest.json", in any case), read
-// from that member.
+// The manifest the archive shows; an empty member was never unpacked, so there is none.
 std::unique_ptr<TlxProfileManifest> ReadManifest(TlxZipReader& reader) {
-  const auto index = reader.IndexOf("manifest.json");
-  if (!index || reader.Entry(*index).uncompressedSize == 0) throw Error(kNoManifest);
-  if (reader.Entry(*index).uncompressedSize > kMaxManifestBytes) {
-    throw Error("The archive's manifest is larger than 16 MB; it is not a profile archive.");
-  }
-  return TlxProfileManifest::LoadFromStream(reader.Read(*index));
+  const std::optional<std::string> bytes = ReadManifestMember(reader);
+  if (!bytes || bytes->empty()) throw Error(kNoManifest);
+  return TlxProfileManifest::LoadFromStream(*bytes);
 }
 
 // Where a file or folder of the archive was unpacked, below the unpacking folder, given its name

@@ -34,7 +34,7 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
         i += 2;
       }
     }
-    if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;  // a lone surrogate
+    if (c >= 0xD800 && c < 0xE000) c = platform::kReplacementCharacter;  // a lone surrogate
     platform::AppendUtf8(out, c);
   }
   return out;
@@ -48,21 +48,18 @@ std::string Utf8ToUtf16(std::string_view text, bool bigEndian) {
     out += bigEndian ? hi : lo;
     out += bigEndian ? lo : hi;
   };
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (i + length > text.size()) length = 1;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (text[i + k] & 0x3F);
-    i += length;
+  // A byte that is no UTF-8 becomes U+FFFD, as the system's own conversion has it; read as the
+  // start of a sequence it would swallow the characters after it, or (an overlong "/") put a
+  // delimiter into the path.
+  platform::ForEachUtf8Char(text, [&](const platform::Utf8Char& read, std::string_view) {
+    const char32_t c = read.valid ? read.codePoint : platform::kReplacementCharacter;
     if (c >= 0x10000) {
       put(0xD800 + ((c - 0x10000) >> 10));
       put(0xDC00 + ((c - 0x10000) & 0x3FF));
     } else {
       put(c);
     }
-  }
+  });
   return out;
 }
 

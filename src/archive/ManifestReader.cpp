@@ -18,45 +18,11 @@ namespace {
 
 using Value = rapidjson::Value;
 
-// The bytes as UTF-8 text: a byte-order mark is dropped and each invalid sequence becomes U+FFFD.
-std::string DecodeUtf8(std::string_view bytes) {
+// The bytes as UTF-8 text: a byte-order mark is dropped and each byte that is no UTF-8 becomes
+// U+FFFD, so that the parser and every name taken from the manifest see well-formed text.
+std::string ManifestText(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  std::string out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    std::size_t length = 0;
-    char32_t min = 0;
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++i;
-      continue;
-    }
-    if (b >= 0xC2 && b <= 0xDF) {
-      length = 2, min = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      length = 3, min = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      length = 4, min = 0x10000;
-    }
-    bool ok = length > 0 && i + length <= bytes.size();
-    char32_t c = ok ? (b & (0x7F >> length)) : 0;
-    for (std::size_t k = 1; ok && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      ok = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
-    }
-    ok = ok && c >= min && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-    if (ok) {
-      out.append(bytes.substr(i, length));
-      i += length;
-    } else {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    }
-  }
-  return out;
+  return platform::WithInvalidUtf8Replaced(bytes);
 }
 
 const char* KindOf(const Value& v) {
@@ -186,7 +152,7 @@ bool AsBoolean(const Value& v) {
 
 std::unique_ptr<TlxProfileManifest> TlxProfileManifest::LoadFromStream(std::string_view stream) {
   auto manifest = std::make_unique<TlxProfileManifest>();
-  const std::string text = DecodeUtf8(stream);
+  const std::string text = ManifestText(stream);
   rapidjson::Document doc;
   // Iterative parsing: a hostile document nested a million levels deep cannot exhaust the stack.
   doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());

@@ -50,10 +50,22 @@ void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void AppendMember(std::string& out, int level, std::string_view key) {
+std::string Quoted(std::string_view text) {
+  std::string out;
+  AppendQuoted(out, text);
+  return out;
+}
+
+// One member on its own line: indented, key, value as JSON text, and the comma and line break
+// that follow it (the last member of an object takes no comma).
+void AppendMember(std::string& out, int level, std::string_view key, std::string_view value,
+                  bool last = false) {
   out.append(static_cast<std::size_t>(level) * 2, ' ');
   AppendQuoted(out, key);
   out += ": ";
+  out += value;
+  if (!last) out += ',';
+  out += kEol;
 }
 
 }  // namespace
@@ -65,45 +77,24 @@ void TlxProfileManifest::SaveToStream(std::string& stream) const {
   std::string& o = stream;
   o += '{';
   o += kEol;
-  AppendMember(o, 1, "version");
-  AppendQuoted(o, Version);
-  o += ',';
-  o += kEol;
-  AppendMember(o, 1, "createdDate");
-  AppendQuoted(o, FormatManifestDate(CreatedDate));
-  o += ',';
-  o += kEol;
-  AppendMember(o, 1, "sourcePlatform");
-  AppendQuoted(o, SourcePlatform);
-  o += ',';
-  o += kEol;
-  AppendMember(o, 1, "profiles");
-  o += '[';
+  AppendMember(o, 1, "version", Quoted(Version));
+  AppendMember(o, 1, "createdDate", Quoted(FormatManifestDate(CreatedDate)));
+  AppendMember(o, 1, "sourcePlatform", Quoted(SourcePlatform));
+  // The array opens on the member's line; its elements follow, each after a line break.
+  o.append(2, ' ');
+  AppendQuoted(o, "profiles");
+  o += ": [";
   for (std::size_t i = 0; i < Profiles.size(); ++i) {
     const TlxProfileManifestEntry& e = Profiles[i];
     o += i == 0 ? "" : ",";
     o += kEol;
     o += "    {";
     o += kEol;
-    AppendMember(o, 3, "profileName");
-    AppendQuoted(o, e.ProfileName);
-    o += ',';
-    o += kEol;
-    AppendMember(o, 3, "lyVersionIndex");
-    o += std::to_string(e.LYVersionIndex);
-    o += ',';
-    o += kEol;
-    AppendMember(o, 3, "lyVersionPretty");
-    AppendQuoted(o, VersionPrettyName(e.LYVersionIndex));
-    o += ',';
-    o += kEol;
-    AppendMember(o, 3, "hasResources");
-    o += e.HasResources ? "true" : "false";
-    o += ',';
-    o += kEol;
-    AppendMember(o, 3, "dataSizeBytes");
-    o += std::to_string(e.DataSizeBytes);
-    o += kEol;
+    AppendMember(o, 3, "profileName", Quoted(e.ProfileName));
+    AppendMember(o, 3, "lyVersionIndex", std::to_string(e.LYVersionIndex));
+    AppendMember(o, 3, "lyVersionPretty", Quoted(VersionPrettyName(e.LYVersionIndex)));
+    AppendMember(o, 3, "hasResources", e.HasResources ? "true" : "false");
+    AppendMember(o, 3, "dataSizeBytes", std::to_string(e.DataSizeBytes), /*last=*/true);
     o += "    }";
   }
   o += kEol;

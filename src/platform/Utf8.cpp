@@ -28,39 +28,46 @@ Utf8Char DecodeUtf8At(std::string_view text, std::size_t at) {
                              : lead >= 0xE0 && lead < 0xF0 ? 3
                              : lead >= 0xF0 && lead < 0xF5 ? 4
                                                            : 0;
-  if (length == 0 || at + length > text.size()) return {lead, 1, false};
-  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  const Utf8Char alone{lead, 1, false};
+  if (length == 0 || at + length > text.size()) return alone;
+  if (length == 1) return {lead, 1, true};
+  char32_t c = lead & (0x7F >> length);
   for (std::size_t k = 1; k < length; ++k) {
     const auto next = static_cast<unsigned char>(text[at + k]);
-    if ((next & 0xC0) != 0x80) return {lead, 1, false};
+    if ((next & 0xC0) != 0x80) return alone;
     c = (c << 6) | (next & 0x3F);
   }
+  // Overlong forms would give one character two spellings; surrogates and values past U+10FFFF
+  // are no characters at all.
+  const char32_t shortest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  if (c < shortest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return alone;
   return {c, length, true};
 }
 
 std::vector<char32_t> DecodeUtf8(std::string_view text) {
   std::vector<char32_t> out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const Utf8Char c = DecodeUtf8At(text, i);
-    out.push_back(c.codePoint);
-    i += c.length;
-  }
+  ForEachUtf8Char(text, [&](const Utf8Char& c, std::string_view) { out.push_back(c.codePoint); });
   return out;
 }
 
 bool IsValidUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const Utf8Char c = DecodeUtf8At(text, i);
-    if (!c.valid) return false;
-    const char32_t min = c.length == 1 ? 0 : c.length == 2 ? 0x80 : c.length == 3 ? 0x800 : 0x10000;
-    if (c.codePoint < min || c.codePoint > 0x10FFFF ||
-        (c.codePoint >= 0xD800 && c.codePoint <= 0xDFFF)) {
-      return false;
+  bool valid = true;
+  ForEachUtf8Char(text, [&](const Utf8Char& c, std::string_view) { valid = valid && c.valid; });
+  return valid;
+}
+
+std::string WithInvalidUtf8Replaced(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  ForEachUtf8Char(text, [&](const Utf8Char& c, std::string_view bytes) {
+    if (c.valid) {
+      out += bytes;
+    } else {
+      AppendUtf8(out, kReplacementCharacter);
     }
-    i += c.length;
-  }
-  return true;
+  });
+  return out;
 }
 
 char32_t FoldCase(char32_t c) {
@@ -86,15 +93,13 @@ char32_t FoldCase(char32_t c) {
 std::string FoldCaseByTable(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const Utf8Char c = DecodeUtf8At(text, i);
+  ForEachUtf8Char(text, [&](const Utf8Char& c, std::string_view bytes) {
     if (c.valid) {
       AppendUtf8(out, FoldCase(c.codePoint));
     } else {
-      out += text[i];
+      out += bytes;
     }
-    i += c.length;
-  }
+  });
   return out;
 }
 

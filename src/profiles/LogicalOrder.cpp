@@ -1,6 +1,7 @@
 #include "profiles/LogicalOrder.h"
 
 #include "platform/Shell.h"
+#include "platform/Utf8.h"
 
 #include <cstdint>
 #include <string>
@@ -18,27 +19,12 @@ constexpr std::string_view kLatinExtendedABase =
 // Base letters of U+00E0..U+00FF; '*' marks code points that are not a plain Latin letter.
 constexpr std::string_view kLatin1Base = "aaaaaaaceeeeiiiidnooooo*ouuuuy*y";
 
-// The code point at `pos` (moving past it); a byte that does not start valid UTF-8 stands for
+// The code point at `pos` (moving past it); a byte that starts no well-formed UTF-8 stands for
 // itself.
 char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(pos);
-  int extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 0;
-  if (extra == 0 || pos + extra >= text.size()) {
-    ++pos;
-    return lead;
-  }
-  char32_t cp = lead & (0x3F >> extra);
-  for (int i = 1; i <= extra; ++i) {
-    unsigned char next = byte(pos + i);
-    if ((next & 0xC0) != 0x80) {
-      ++pos;
-      return lead;
-    }
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  pos += extra + 1;
-  return cp;
+  const platform::Utf8Char c = platform::DecodeUtf8At(text, pos);
+  pos += c.length;
+  return c.codePoint;
 }
 
 char32_t FoldCase(char32_t c) {

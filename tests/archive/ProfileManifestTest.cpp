@@ -82,12 +82,29 @@ TEST(ProfileManifest, WritesAnEmptyProfileList) {
 
 TEST(ProfileManifest, EscapesEveryCharacterThatNeedsIt) {
   TlxProfileManifest m;
-  m.Profiles.push_back({std::string("q\" b\\ \b \f \n \r \t / \x01 é"), 3, true, 0});
+  m.Profiles.push_back({std::string("q\" b\\ \b \f \n \r \t / \x01 \x1F é"), 3, true, 0});
   const std::string text = Saved(m);
-  EXPECT_NE(text.find(R"("q\" b\\ \b \f \n \r \t / \u0001 é")"), std::string::npos) << text;
+  // Other control characters as \u escapes with lower-case hex digits.
+  EXPECT_NE(text.find(R"("q\" b\\ \b \f \n \r \t / \u0001 \u001f é")"), std::string::npos) << text;
   const auto back = TlxProfileManifest::LoadFromStream(text);
   ASSERT_EQ(back->Profiles.size(), 1u);
   EXPECT_EQ(back->Profiles[0].ProfileName, m.Profiles[0].ProfileName);
+}
+
+// Names from the manifest become folder names: bytes that are no UTF-8 (a Latin-1 letter, an
+// overlong "/") must reach them as U+FFFD, never as some other character.
+TEST(ProfileManifest, ReadsBytesThatAreNoUtf8AsReplacementCharacters) {
+  const std::string r = "\xEF\xBF\xBD";
+  const std::string entry = R"(, "lyVersionIndex": 2, "hasResources": true, "dataSizeBytes": 1})";
+  const std::string first = "{\"profileName\": \"Caf\xE9 \xC3\xA4\"" + entry;
+  const std::string second = "{\"profileName\": \"..\xC0\xAFx\"" + entry;
+  const std::string text =
+      "\xEF\xBB\xBF{\"version\": \"1.\xE9\", \"profiles\": [" + first + "," + second + "]}";
+  const auto m = TlxProfileManifest::LoadFromStream(text);
+  EXPECT_EQ(m->Version, "1." + r);
+  ASSERT_EQ(m->Profiles.size(), 2u);
+  EXPECT_EQ(m->Profiles[0].ProfileName, "Caf" + r + " \xC3\xA4");
+  EXPECT_EQ(m->Profiles[1].ProfileName, ".." + r + r + "x");
 }
 
 TEST(ProfileManifest, RoundTripKeepsEntriesAndShiftsTheDateByTheLocalOffset) {

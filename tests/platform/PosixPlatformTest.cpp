@@ -13,6 +13,7 @@
 #include "platform/FileError.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/Text.h"
 #include "platform/Volume.h"
 
 namespace lx::platform {
@@ -120,6 +121,24 @@ TEST(PosixFile, ACopyThatCannotWriteNamesTheDestination) {
     EXPECT_EQ(e.Cause(), std::strerror(EFBIG));
     EXPECT_EQ(std::string(e.what()),
               "Cannot write file \"" + temp / "dest.bin" + "\". " + std::strerror(EFBIG));
+  }
+}
+
+// Our stand-in for the Windows code page writes "?" for each byte that is no UTF-8: an overlong
+// form must not turn into the character it spells (a delimiter, say), nor a Latin-1 letter into
+// whatever its following bytes make of it.
+TEST(PosixText, BytesThatAreNoUtf8BecomeQuestionMarks) {
+  const std::map<std::string, std::string> cases = {
+      {"caf\xE9-ab", "caf?-ab"},
+      {"a\x80z", "a?z"},
+      {"\xC1\x81", "??"},           // overlong "A"
+      {"x\xE0\x80\xAFy", "x???y"},  // overlong "/"
+      {"\xED\xA0\x80", "???"},      // a surrogate
+      {"e\xE2\x82", "e??"},         // cut short
+      {"\xC3\x84rger \xE2\x82\xAC", "\xC4rger \x80"},
+  };
+  for (const auto& [utf8, ansi] : cases) {
+    EXPECT_EQ(Utf8ToAnsi(utf8), ansi) << testing::PrintToString(utf8);
   }
 }
 

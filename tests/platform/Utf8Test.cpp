@@ -53,10 +53,39 @@ TEST(Utf8, InvalidSequences) {
     EXPECT_FALSE(IsValidUtf8(text)) << testing::PrintToString(text);
   }
   EXPECT_TRUE(IsValidUtf8(""));
+  // Read one at a time, each starts no character: its lead byte is read alone, as itself.
+  for (const std::string& text : invalid) {
+    const Utf8Char read = DecodeUtf8At(text, 0);
+    EXPECT_FALSE(read.valid) << testing::PrintToString(text);
+    EXPECT_EQ(read.length, 1u) << testing::PrintToString(text);
+    EXPECT_EQ(read.codePoint, static_cast<unsigned char>(text[0])) << testing::PrintToString(text);
+  }
 
   // Leniently, a byte that starts nothing readable stands for itself and reading goes on.
   EXPECT_EQ(DecodeUtf8("a\xFF\xC3\xA4\xE2(b"),
             (std::vector<char32_t>{U'a', 0xFF, 0xE4, 0xE2, U'(', U'b'}));
+}
+
+TEST(Utf8, ReplacesEachByteThatIsNoUtf8) {
+  const std::string r = "\xEF\xBF\xBD";
+  struct Case {
+    std::string given, replaced;
+  };
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"Gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80", "Gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80"},
+      {"caf\xE9!", "caf" + r + "!"},        // Latin-1
+      {"a\x80\xBFz", "a" + r + r + "z"},    // stray continuation bytes
+      {"\xC0\xAF", r + r},                  // overlong "/"
+      {"\xE0\x80\xAF", r + r + r},          // overlong "/" in three bytes
+      {"\xED\xA0\x80", r + r + r},          // a surrogate
+      {"\xF4\x90\x80\x80", r + r + r + r},  // past U+10FFFF
+      {"\xE2\x82(", r + r + "("},           // cut short by another character
+      {"x\xF0\x9F\x98", "x" + r + r + r},   // cut short by the end
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WithInvalidUtf8Replaced(c.given), c.replaced) << testing::PrintToString(c.given);
+  }
 }
 
 TEST(Utf8, FoldsCase) {
@@ -79,6 +108,8 @@ TEST(Utf8, FoldsCase) {
   EXPECT_EQ(FoldCaseByTable("σοφος"), "ΣΟΦΟΣ");  // final sigma folds as sigma
   // Latin-1 bytes are not UTF-8: they stay as they are.
   EXPECT_EQ(FoldCaseByTable(std::string("b\xE4") + "d"), std::string("B\xE4") + "D");
+  // So are overlong forms: folded as characters they would be one key with a name they are not.
+  EXPECT_EQ(FoldCaseByTable("\xE0\x81\xA1"), "\xE0\x81\xA1");
 }
 
 TEST(Utf8, AsciiCase) {

@@ -156,5 +156,11 @@ TEST(LogicalOrderTest, BrokenUtf8IsOrderedByItsBytes) {
   EXPECT_EQ(Sign(CompareLogical(broken, "ab")), -Sign(CompareLogical("ab", broken)));
 }
 
+TEST(LogicalOrderTest, BytesThatAreNoUtf8AreReadOneByOne) {
+  // An overlong "z" is no "z": its lead byte reads as the Latin-1 letter it is, an A with acute.
+  EXPECT_LT(PortableCompareLogical("\xC1\xBA", "b"), 0);
+  EXPECT_GT(PortableCompareLogical("\xC1\xBA", "a"), 0);
+}
+
 }  // namespace
 }  // namespace lx

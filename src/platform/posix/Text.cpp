@@ -42,29 +42,9 @@ std::string AnsiToUtf8(std::string_view ansi) {
 std::string Utf8ToAnsi(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    auto b = static_cast<unsigned char>(utf8[i]);
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    if (b >= 0x80 && b < 0xC0) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    char32_t cp = extra == 0 ? b : (b & (0x3F >> extra));
-    bool valid = i + extra < utf8.size();
-    for (int k = 1; valid && k <= extra; ++k) {
-      auto c = static_cast<unsigned char>(utf8[i + k]);
-      valid = (c & 0xC0) == 0x80;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (!valid) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    out += ToAnsi(cp);
-    i += extra + 1;
-  }
+  ForEachUtf8Char(utf8, [&](const Utf8Char& c, std::string_view) {
+    out += c.valid ? ToAnsi(c.codePoint) : '?';
+  });
   return out;
 }
 

@@ -10,7 +10,7 @@ namespace {
 // Length of the well-formed UTF-8 character at `at`, or 0 when the bytes there are not one.
 std::size_t WellFormedLength(std::string_view text, std::size_t at) {
   const Utf8Char c = DecodeUtf8At(text, at);
-  return c.valid && IsValidUtf8(text.substr(at, c.length)) ? c.length : 0;
+  return c.valid ? c.length : 0;
 }
 
 bool IsSurrogate(wchar_t unit) {
