@@ -37,8 +37,8 @@ std::string Contained(const std::string& repaired) {
 }
 
 // The names a file goes by when its own is taken: the number goes before the extension
-// ("a/b_1.txt"). A name that is all extension (".hidden") is numbered at its end, so that it
-// stays hidden and keeps a name before the dot.
+// ("a/b_1.txt"). A name that is all extension (".hidden") is numbered at its end
+// (".hidden_1"), so that the number never ends up in front of its only dot.
 platform::NameForNumber NumberedFileNames(const std::string& relative) {
   const std::string name = platform::LastMemberPart(relative);
   std::string extension = platform::ExtensionOf(name);
