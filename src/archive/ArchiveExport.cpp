@@ -10,6 +10,7 @@
 #include "archive/TempNames.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/PathParts.h"
 #include "platform/Paths.h"
 #include "platform/Utf8.h"
 #include "profiles/AncestorFolders.h"
@@ -23,21 +24,10 @@ namespace lx {
 
 namespace {
 
-// The part from the last "." on; "" when there is none.
-std::string ExtensionOf(const std::string& name) {
-  const auto dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot);
-}
-
-std::string WithoutExtension(const std::string& name) {
-  const auto dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
 // The shortcut's name as its entry: both extensions off, then every " - Shortcut" (the
 // system's addition when a shortcut is made) removed.
 std::string CleanShortcutName(const std::string& fileName) {
-  std::string name = WithoutExtension(WithoutExtension(fileName));
+  std::string name = platform::WithoutExtension(platform::WithoutExtension(fileName));
   const std::string marker = " - shortcut";
   for (;;) {
     const auto at = platform::LowerAscii(name).find(marker);
@@ -117,7 +107,7 @@ class ExportWalk {
       AddFolderToArchive(base + entry.name, entryPrefix + entry.name + "/", dataSize);
       return;
     }
-    if (!platform::EqualsIgnoringAsciiCase(ExtensionOf(entry.name), ".lnk")) {
+    if (!platform::EqualsIgnoringAsciiCase(platform::ExtensionOf(entry.name), ".lnk")) {
       const std::string entryName = entryPrefix + entry.name;
       TlxZipSourceInfo info;
       info.lastWriteUtc = entry.lastWriteUtc;
@@ -140,7 +130,7 @@ class ExportWalk {
       AddFolderToArchive(target, entryPrefix + cleanName + "/", dataSize);
       return;
     }
-    const std::string entryName = entryPrefix + cleanName + ExtensionOf(FileNamePart(target));
+    const std::string entryName = entryPrefix + cleanName + platform::ExtensionOf(target);
     const std::int64_t size = platform::FileSizeOf(target);
     TlxZipSourceInfo info = TlxZipWriter::SourceInfoOf(target);
     info.attributes = StoredAttributes(info.attributes);
@@ -199,7 +189,7 @@ void TlxProfileArchiver::CreateArchive(const std::string& DestPath,
       if (!profile.LYPPath().empty() && platform::FileExists(profile.LYPPath())) {
         // A renamed profile's descriptor follows its new name, where the import looks for it.
         const std::string descriptorName =
-            name == profile.ProfileName() ? FileNamePart(profile.LYPPath()) : name + ".lyp";
+            name == profile.ProfileName() ? platform::LastPart(profile.LYPPath()) : name + ".lyp";
         TlxZipSourceInfo info = TlxZipWriter::SourceInfoOf(profile.LYPPath());
         info.attributes = StoredAttributes(info.attributes);
         pipeline.AddFile(profile.LYPPath(), prefix + descriptorName, TlxZipWriter::Method::Deflate,

@@ -18,6 +18,7 @@
 #include "platform/Error.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "platform/PathParts.h"
 #include "platform/Paths.h"
 #include "profiles/HostFolders.h"
 #include "profiles/ProfilesMgr.h"
@@ -40,12 +41,6 @@ std::string Native(const std::string& relative) {
     if (c == '/') c = platform::kPathDelim;
   }
   return path;
-}
-
-std::string ParentOf(const std::string& path) {
-  std::size_t at = path.size();
-  while (at > 0 && !platform::IsPathDelim(path[at - 1])) --at;
-  return path.substr(0, at);
 }
 
 std::int32_t Percent(double done, double total, std::int32_t base, std::int32_t range) {
@@ -103,7 +98,7 @@ class Import {
           platform::CreateFolderTree(base_ + Native(plan.relative));
         } else if (plan.action == TlxMemberPlan::Action::File) {
           const std::string local = base_ + Native(plan.relative);
-          platform::CreateFolderTree(ParentOf(local));
+          platform::CreateFolderTree(platform::ParentFolder(local));
           platform::File out(local, platform::File::Mode::CreateAlways);
           reader.ExtractTo(i, out, &cancel_);
           out.Close();
@@ -172,7 +167,7 @@ class Import {
 
     std::string descriptor;
     if (!sourceDescriptor.empty() && platform::FileExists(sourceDescriptor)) {
-      descriptor = profilesRoot + LastPart(target) + ".lyp";
+      descriptor = profilesRoot + platform::LastPart(target) + ".lyp";
       RewriteAppInstDataDir(sourceDescriptor, descriptor, target);
     } else {
       AddWarning("The archive holds no descriptor file for the profile \"" + profileName +

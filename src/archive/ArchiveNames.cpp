@@ -1,7 +1,9 @@
 #include "archive/ArchiveNames.h"
 
+#include <limits>
 #include <set>
 
+#include "platform/FreeName.h"
 #include "platform/Utf8.h"
 
 namespace lx {
@@ -15,11 +17,14 @@ std::vector<std::string> UniqueArchiveNames(const std::vector<std::string>& name
   for (const std::string& name : names) {
     std::string chosen = name;
     if (taken.count(platform::FoldCase(name)) != 0) {
-      for (int n = 1;; ++n) {
-        chosen = name + "_" + std::to_string(n);
-        const std::string folded = platform::FoldCase(chosen);
-        if (taken.count(folded) == 0 && given.count(folded) == 0) break;
-      }
+      const platform::NameForNumber names = platform::NumberedNames(name);
+      chosen = names(platform::FirstFreeNumber(
+          names,
+          [&](const std::string& candidate) {
+            const std::string folded = platform::FoldCase(candidate);
+            return taken.count(folded) != 0 || given.count(folded) != 0;
+          },
+          1, std::numeric_limits<int>::max()));
     }
     taken.insert(platform::FoldCase(chosen));
     result.push_back(chosen);

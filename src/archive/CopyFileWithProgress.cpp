@@ -7,6 +7,7 @@
 #include "platform/File.h"
 #include "platform/FileError.h"
 #include "platform/FileSystem.h"
+#include "platform/FreeName.h"
 #include "profiles/ByteSize.h"
 
 namespace lx {
@@ -23,15 +24,13 @@ constexpr std::size_t kCopyStep = 1024 * 1024;
 
 // Creates the file the copy goes to, beside `dest`, under a name nobody else holds.
 std::unique_ptr<platform::File> CreatePartialFile(const std::string& dest) {
-  for (int n = 0;; ++n) {
-    std::string candidate = dest + (n == 0 ? "" : "." + std::to_string(n)) + ".tmp";
-    if (platform::PathExistsQuiet(candidate) && n < 10000) continue;
-    try {
-      return std::make_unique<platform::File>(candidate, platform::File::Mode::CreateNew);
-    } catch (const platform::FileError& e) {
-      // Taken between the test and the creation: try the next name; any other failure stands.
-      if (!platform::PathExistsQuiet(candidate) || n >= 10000) FailOnDest(e, dest);
-    }
+  try {
+    return platform::CreateUnderFreeName(
+        platform::NumberedNames(dest, ".", ".tmp"), [](const std::string& candidate) {
+          return std::make_unique<platform::File>(candidate, platform::File::Mode::CreateNew);
+        });
+  } catch (const platform::FileError& e) {
+    FailOnDest(e, dest);
   }
 }
 

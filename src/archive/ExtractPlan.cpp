@@ -1,7 +1,10 @@
 #include "archive/ExtractPlan.h"
 
+#include <limits>
 #include <set>
 
+#include "platform/FreeName.h"
+#include "platform/PathParts.h"
 #include "platform/Utf8.h"
 
 namespace lx {
@@ -33,12 +36,15 @@ std::string Contained(const std::string& repaired) {
   return relative;
 }
 
-std::string Numbered(const std::string& relative, int number) {
-  const std::size_t slash = relative.rfind('/');
-  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  std::size_t dot = relative.rfind('.');
-  if (dot == std::string::npos || dot <= nameStart) dot = relative.size();
-  return relative.substr(0, dot) + "_" + std::to_string(number) + relative.substr(dot);
+// The names a file goes by when its own is taken: the number goes before the extension
+// ("a/b_1.txt"). A name that is all extension (".hidden") is numbered at its end
+// (".hidden_1"), so that the number never ends up in front of its only dot.
+platform::NameForNumber NumberedFileNames(const std::string& relative) {
+  const std::string name = platform::LastMemberPart(relative);
+  std::string extension = platform::ExtensionOf(name);
+  if (extension.size() == name.size()) extension.clear();
+  return platform::NumberedNames(relative.substr(0, relative.size() - extension.size()), "_",
+                                 extension);
 }
 
 }  // namespace
@@ -54,7 +60,7 @@ std::vector<TlxMemberPlan> PlanExtraction(const std::vector<TlxZipEntry>& entrie
     const std::string repaired = RepairEntryName(stored);
     repairedNames[i] = repaired;
     TlxMemberPlan& plan = plans[i];
-    plan.displayName = repaired.substr(repaired.rfind('/') + 1);
+    plan.displayName = platform::LastMemberPart(repaired);
     const std::string relative = Contained(repaired);
     if (relative.empty()) continue;
     const bool folder = !stored.empty() && stored.back() == '/';
@@ -83,12 +89,17 @@ std::vector<TlxMemberPlan> PlanExtraction(const std::vector<TlxZipEntry>& entrie
   for (std::size_t i = 0; i < entries.size(); ++i) {
     TlxMemberPlan& plan = plans[i];
     if (plan.action != TlxMemberPlan::Action::File || placed[i]) continue;
-    std::string name = plan.relative;
-    for (int n = 1; !taken.insert(platform::FoldCase(name)).second; ++n)
-      name = Numbered(plan.relative, n);
+    const platform::NameForNumber names = NumberedFileNames(plan.relative);
+    const std::string name = names(platform::FirstFreeNumber(
+        names,
+        [&taken](const std::string& candidate) {
+          return taken.count(platform::FoldCase(candidate)) != 0;
+        },
+        0, std::numeric_limits<int>::max()));
+    taken.insert(platform::FoldCase(name));
     if (name != plan.relative) {
       plan.relative = name;
-      plan.displayName = name.substr(name.rfind('/') + 1);
+      plan.displayName = platform::LastMemberPart(name);
     }
   }
 

@@ -2,44 +2,51 @@
 
 #include <cstdint>
 #include <limits>
-#include <optional>
 
 #include "archive/MediaNameRepair.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/FreeName.h"
+#include "platform/PathParts.h"
 #include "platform/Paths.h"
 #include "profiles/FileHelpers.h"
-#include "profiles/Regex.h"
 
 namespace lx {
 
-std::string LastPart(const std::string& path) {
-  std::size_t at = path.size();
-  while (at > 0 && !platform::IsPathDelim(path[at - 1])) --at;
-  return path.substr(at);
-}
-
 namespace {
 
-// The number a "_<digits>" ending stands for, or nullopt when it (or its successor) does not
-// fit a 32-bit signed integer.
-std::optional<std::int32_t> NextNumber(const std::string& digits) {
-  std::int64_t value = 0;
-  for (char c : digits) {
-    value = value * 10 + (c - '0');
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+constexpr std::int64_t kLimit = std::numeric_limits<std::int32_t>::max();
+
+// The names `candidate` goes by while it is taken. One ending in "_<digits>" counts on from its
+// number ("Band_2", "Band_3", ...); any other gets "_1", "_2", ... appended. A count that would
+// leave a 32-bit signed integer stops there: the name at the limit is numbered further as one
+// without a number ("Band_2147483647_1"), and so is a name whose number is already beyond it.
+platform::NameForNumber FolderNames(const std::string& candidate) {
+  std::size_t digits = candidate.size();
+  while (digits > 0 && candidate[digits - 1] >= '0' && candidate[digits - 1] <= '9') --digits;
+  if (digits == candidate.size() || digits == 0 || candidate[digits - 1] != '_') {
+    return platform::NumberedNames(candidate);
   }
-  if (value == std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-  return static_cast<std::int32_t>(value + 1);
+  std::int64_t number = 0;
+  for (std::size_t i = digits; i < candidate.size() && number <= kLimit; ++i) {
+    number = number * 10 + (candidate[i] - '0');
+  }
+  if (number >= kLimit) return platform::NumberedNames(candidate);
+  const std::string stem = candidate.substr(0, digits);
+  const std::int64_t room = kLimit - number;
+  return [candidate, stem, number, room](int n) {
+    if (n == 0) return candidate;
+    if (n <= room) return stem + std::to_string(number + n);
+    return stem + std::to_string(kLimit) + "_" + std::to_string(n - room);
+  };
 }
 
-bool IsTaken(const std::string& folder, const std::string& profilesRoot) {
-  return platform::PathExistsQuiet(folder) ||
-         platform::PathExistsQuiet(profilesRoot + LastPart(folder) + ".lyp");
-}
-
-std::string FolderPart(const std::string& path) {
-  return path.substr(0, path.size() - LastPart(path).size());
+// A name is taken while a file or folder holds it, or a descriptor of that name exists.
+platform::NameTaken TakenIn(const std::string& profilesRoot) {
+  return [profilesRoot](const std::string& folder) {
+    return platform::PathExistsQuiet(folder) ||
+           platform::PathExistsQuiet(profilesRoot + platform::LastPart(folder) + ".lyp");
+  };
 }
 
 }  // namespace
@@ -54,34 +61,19 @@ std::string ImportFolderName(const std::string& ProfileName) {
 }
 
 std::string UniqueFolderName(const std::string& Candidate, const std::string& ProfilesRoot) {
-  static const Regex kNumbered("^(?<Name>.*)_(?<Num>[0-9]+)$");
-  std::string result = Candidate;
-  while (IsTaken(result, ProfilesRoot)) {
-    std::optional<std::int32_t> next;
-    std::optional<Regex::Match> match = kNumbered.Find(result);
-    if (match) next = NextNumber(match->Group("Num"));
-    if (next) {
-      result = match->Group("Name") + "_" + std::to_string(*next);
-    } else {
-      result += "_1";
-    }
-  }
-  return result;
+  const platform::NameForNumber names = FolderNames(Candidate);
+  return names(platform::FirstFreeNumber(names, TakenIn(ProfilesRoot)));
 }
 
 std::string CreateUniqueFolder(const std::string& Folder, const std::string& ProfilesRoot) {
-  platform::CreateFolderTree(FolderPart(Folder));
-  std::string target = Folder;
-  for (;;) {
-    target = UniqueFolderName(target, ProfilesRoot);
-    try {
-      platform::CreateFolder(platform::LongPath(target));
-      return target;
-    } catch (const Error&) {
-      // Another import took the name between the test and the creation: count on.
-      if (!platform::PathExistsQuiet(target)) throw;
-    }
-  }
+  platform::CreateFolderTree(platform::ParentFolder(Folder));
+  return platform::CreateUnderFreeName(
+      FolderNames(Folder),
+      [](const std::string& target) {
+        platform::CreateFolder(platform::LongPath(target));
+        return target;
+      },
+      TakenIn(ProfilesRoot));
 }
 
 }  // namespace lx

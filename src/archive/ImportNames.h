@@ -11,9 +11,6 @@ namespace lx {
 // folder name: never empty, never "." or "..", never holding a delimiter.
 std::string ImportFolderName(const std::string& ProfileName);
 
-// The last part of a path: what follows its last delimiter.
-std::string LastPart(const std::string& path);
-
 // `Candidate` (a data-folder path), numbered until it is free: a name counts as taken while a
 // file or folder of that name exists, or `ProfilesRoot` (the target version's descriptor folder,
 // ending in a delimiter) holds a descriptor "<last part>.lyp". A name ending in "_<digits>" goes

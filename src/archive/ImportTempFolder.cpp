@@ -3,23 +3,18 @@
 #include "archive/TempNames.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/FreeName.h"
 #include "platform/Paths.h"
 
 namespace lx {
 
 std::string CreateExclusiveFolder(const std::string& parent, const std::string& stem) {
   platform::CreateFolderTree(parent);
-  for (int n = 0;; ++n) {
-    const std::string path = parent + stem + (n == 0 ? std::string() : "_" + std::to_string(n));
-    if (platform::PathExistsQuiet(path)) continue;
-    try {
-      platform::CreateFolder(path);
-      return path + platform::kPathDelim;
-    } catch (const Error&) {
-      // Taken between the test and the creation: the next number. Any other failure stands.
-      if (!platform::PathExistsQuiet(path)) throw;
-    }
-  }
+  return platform::CreateUnderFreeName(platform::NumberedNames(parent + stem),
+                                       [](const std::string& path) {
+                                         platform::CreateFolder(path);
+                                         return path + platform::kPathDelim;
+                                       });
 }
 
 TlxImportTempFolder::TlxImportTempFolder()

@@ -10,6 +10,7 @@
 #include "platform/Error.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "platform/PathParts.h"
 #include "platform/Paths.h"
 #include "platform/Utf8.h"
 #include "profiles/FileHelpers.h"
@@ -35,10 +36,6 @@ struct NameRename {
   bool wholeNameOnly = false;
 };
 
-std::string BareName(const std::string& name) {
-  return name.substr(name.rfind('/') + 1);
-}
-
 // Whole-name renames first, then the others, longer old names first, so that "x<a:b.jpg" is
 // renamed as a whole before "a:b.jpg" changes part of it. A repaired name never holds a
 // character that needs repair, so no rename undoes another's work.
@@ -55,8 +52,8 @@ std::vector<NameRename> BareNameRenames(const TlxRenameMap& repaired) {
   std::vector<NameRename> result;
   std::set<std::string> seen;
   for (const auto& [oldFull, newFull] : repaired) {
-    std::string oldName = BareName(oldFull);
-    std::string newName = BareName(newFull);
+    std::string oldName = platform::LastMemberPart(oldFull);
+    std::string newName = platform::LastMemberPart(newFull);
     if (oldName.empty() || oldName == newName || !seen.insert(oldName).second) continue;
     bool wholeNameOnly = newName != SanitizeFileName(oldName);
     result.push_back({std::move(oldName), std::move(newName), wholeNameOnly});
@@ -65,9 +62,7 @@ std::vector<NameRename> BareNameRenames(const TlxRenameMap& repaired) {
 }
 
 bool HasDatabaseExtension(const std::string& name) {
-  if (name.size() < 3) return false;
-  std::string ext = name.substr(name.size() - 3);
-  return ext[0] == '.' && (ext[1] == 'd' || ext[1] == 'D') && (ext[2] == 'b' || ext[2] == 'B');
+  return platform::EqualsIgnoringAsciiCase(platform::ExtensionOf(name), ".db");
 }
 
 // Every "*.db" file below `folder`, depth first in the order the system lists them. Links are

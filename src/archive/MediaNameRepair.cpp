@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/PathParts.h"
 #include "platform/Utf8.h"
 #include "profiles/FileHelpers.h"
 
@@ -58,10 +59,8 @@ std::string RepairEntryName(const std::string& entryName) {
 
 bool IsShortcutEntry(const std::string& entryName) {
   if (entryName.empty() || entryName.back() == '/') return false;
-  std::string_view name(entryName);
-  name = name.substr(name.rfind('/') + 1);
-  return name.size() >= 4 &&
-         platform::EqualsIgnoringAsciiCase(name.substr(name.size() - 4), ".lnk");
+  return platform::EqualsIgnoringAsciiCase(
+      platform::ExtensionOf(platform::LastMemberPart(entryName)), ".lnk");
 }
 
 }  // namespace lx

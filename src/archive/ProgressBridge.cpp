@@ -2,16 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Paths.h"
+#include "platform/PathParts.h"
 
 namespace lx {
-
-std::string FileNamePart(const std::string& path) {
-  for (std::size_t i = path.size(); i > 0; --i) {
-    if (platform::IsPathDelim(path[i - 1])) return path.substr(i);
-  }
-  return path;
-}
 
 void TProgressBridge::OnZipProgress(const std::string& FileName, std::int64_t Position) {
   if (!ArchiveProgress || TotalBytes <= 0) return;
@@ -26,8 +19,10 @@ void TProgressBridge::OnZipProgress(const std::string& FileName, std::int64_t Po
   const std::int32_t cap = BasePercent + RangePercent;
   // Compared in double first: a wildly short total must not overflow the integer.
   const auto value =
-      percent >= cap ? cap : static_cast<std::int32_t>(std::max(percent, static_cast<double>(BasePercent)));
-  ArchiveProgress(StatusPrefix + FileNamePart(FileName), value);
+      percent >= cap
+          ? cap
+          : static_cast<std::int32_t>(std::max(percent, static_cast<double>(BasePercent)));
+  ArchiveProgress(StatusPrefix + platform::LastPart(FileName), value);
 }
 
 }  // namespace lx

@@ -24,7 +24,4 @@ class TProgressBridge {
   void OnZipProgress(const std::string& FileName, std::int64_t Position);
 };
 
-// The file-name part of a path (after the last folder delimiter).
-std::string FileNamePart(const std::string& path);
-
 }  // namespace lx

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/FreeName.h"
 
 namespace lx {
 
@@ -25,18 +25,10 @@ std::string LocalTimeStamp() {
 std::unique_ptr<platform::File> CreateExclusiveFile(const std::string& folder,
                                                     const std::string& stem,
                                                     const std::string& extension) {
-  constexpr int kMaxTries = 10000;
-  for (int n = 0;; ++n) {
-    const std::string path =
-        folder + stem + (n == 0 ? std::string() : "_" + std::to_string(n)) + extension;
-    if (platform::PathExistsQuiet(path) && n < kMaxTries) continue;
-    try {
-      return std::make_unique<platform::File>(path, platform::File::Mode::CreateNew);
-    } catch (const Error&) {
-      // Taken between the test and the creation: the next number. Any other failure stands.
-      if (!platform::PathExistsQuiet(path) || n >= kMaxTries) throw;
-    }
-  }
+  return platform::CreateUnderFreeName(
+      platform::NumberedNames(folder + stem, "_", extension), [](const std::string& path) {
+        return std::make_unique<platform::File>(path, platform::File::Mode::CreateNew);
+      });
 }
 
 }  // namespace lx

@@ -11,4 +11,10 @@ NameForNumber NumberedNames(std::string stem, std::string separator, std::string
   };
 }
 
+int FirstFreeNumber(const NameForNumber& nameFor, const NameTaken& taken, int from, int limit) {
+  int n = from;
+  while (n < limit && taken(nameFor(n))) ++n;
+  return n;
+}
+
 }  // namespace lx::platform

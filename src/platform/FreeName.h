@@ -13,12 +13,21 @@ namespace lx::platform {
 // variants.
 using NameForNumber = std::function<std::string(int n)>;
 
+// Whether a name is already in use.
+using NameTaken = std::function<bool(const std::string&)>;
+
 // `stem` for 0, then `stem` + `separator` + n, each followed by `suffix`:
 // "Sunday", "Sunday_1", "Sunday_2" ... or "a.lyprofile.tmp", "a.lyprofile.1.tmp" ...
 NameForNumber NumberedNames(std::string stem, std::string separator = "_", std::string suffix = "");
 
-// How many names are tried before the last failure is left to stand.
+// How many names are tried on the file system before the last failure is left to stand.
 inline constexpr int kMaxFreeNameTries = 10000;
+
+// The first number from `from` on whose name `taken` does not report; `limit` when none before
+// it is free. Names held in memory may pass a larger limit: the set they are checked against is
+// finite, so a free name always comes.
+int FirstFreeNumber(const NameForNumber& nameFor, const NameTaken& taken, int from = 0,
+                    int limit = kMaxFreeNameTries);
 
 // Creates something under the first free name `nameFor` gives, and returns what `create`
 // returned. A name that `taken` reports is passed over; so is one that someone else took between
@@ -26,16 +35,14 @@ inline constexpr int kMaxFreeNameTries = 10000;
 // `create` stands, as does the last one when no free name was found.
 template <typename Create>
 auto CreateUnderFreeName(const NameForNumber& nameFor, Create&& create,
-                         const std::function<bool(const std::string&)>& taken = PathExistsQuiet)
+                         const NameTaken& taken = PathExistsQuiet)
     -> std::invoke_result_t<Create&, const std::string&> {
-  for (int n = 0;; ++n) {
+  for (int n = FirstFreeNumber(nameFor, taken);; n = FirstFreeNumber(nameFor, taken, n + 1)) {
     const std::string name = nameFor(n);
-    const bool last = n >= kMaxFreeNameTries;
-    if (!last && taken(name)) continue;
     try {
       return create(name);
     } catch (const Error&) {
-      if (last || !taken(name)) throw;
+      if (n >= kMaxFreeNameTries || !taken(name)) throw;
     }
   }
 }

@@ -5,7 +5,7 @@
 
 #include "platform/File.h"
 #include "platform/FileSystem.h"
-#include "platform/Paths.h"
+#include "platform/PathParts.h"
 
 namespace lx {
 
@@ -30,18 +30,7 @@ std::string SanitizeFileName(const std::string& text) {
 }
 
 std::string FileNameWithoutExt(const std::string& path) {
-  std::size_t start = 0;
-  for (std::size_t i = path.size(); i > 0; --i) {
-    char c = path[i - 1];
-    if (platform::IsPathDelim(c) || (c == ':' && platform::kPathDelim == '\\')) {
-      start = i;
-      break;
-    }
-  }
-  std::string name = path.substr(start);
-  auto dot = name.rfind('.');
-  if (dot != std::string::npos) name.erase(dot);
-  return name;
+  return platform::WithoutExtension(path.substr(platform::ParentFolderOrDrive(path).size()));
 }
 
 bool PathExistsQuiet(const std::string& path) {

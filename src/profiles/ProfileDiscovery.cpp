@@ -4,13 +4,13 @@
 #include <set>
 
 #include "platform/FileSystem.h"
+#include "platform/PathParts.h"
 #include "platform/Paths.h"
 #include "profiles/AncestorFolders.h"
 #include "profiles/FileHelpers.h"
 #include "profiles/FileSearch.h"
 #include "profiles/LogicalOrder.h"
 #include "profiles/ProfilesMgr.h"
-#include "profiles/Regex.h"
 #include "profiles/VersionTable.h"
 
 namespace lx {
@@ -64,8 +64,7 @@ int VersionIndexOfFolder(const std::string& folder) {
 }
 
 bool HasDescriptorExt(const std::string& name) {
-  auto dot = name.rfind('.');
-  return dot != std::string::npos && name.compare(dot, std::string::npos, kDescriptorExt) == 0;
+  return platform::ExtensionOf(name) == kDescriptorExt;
 }
 
 class DirectoryScan {
@@ -93,8 +92,7 @@ class DirectoryScan {
 
  private:
   void AddDescriptor(const std::string& folder, const std::string& name) {
-    static const Regex lastExtension(R"(\.[^.]*$)");
-    std::string profileName = lastExtension.Replace(name, "", false);
+    std::string profileName = platform::WithoutExtension(name);
     FProfiles.push_back(std::make_unique<TlxProfile>(
         VersionIndexOfFolder(folder), profileName, folder + name, folder + profileName + " Data"));
   }

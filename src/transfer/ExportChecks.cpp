@@ -1,5 +1,6 @@
 #include "transfer/ExportChecks.h"
 
+#include "platform/PathParts.h"
 #include "platform/Paths.h"
 #include "profiles/ByteSize.h"
 #include "transfer/TransferSizes.h"
@@ -72,13 +73,7 @@ TlxTransferCheck CheckExport(const TlxExportRequest& request, const TlxTransferE
 }
 
 std::string DestFolderOf(const std::string& archivePath) {
-  for (std::size_t i = archivePath.size(); i > 0; --i) {
-    const char c = archivePath[i - 1];
-    if (platform::IsPathDelim(c) || (c == ':' && platform::kPathDelim == '\\')) {
-      return archivePath.substr(0, i);
-    }
-  }
-  return std::string();
+  return platform::ParentFolderOrDrive(archivePath);
 }
 
 std::string ExportSpaceProblems(const TlxSpaceFigures& figures, const TlxVolumeQueries& queries) {

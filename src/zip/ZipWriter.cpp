@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "platform/Error.h"
-#include "platform/Paths.h"
+#include "platform/PathParts.h"
 #include "zip/ZipCancelled.h"
 #include "zip/ZipEncoder.h"
 #include "zip/ZipOutput.h"
@@ -21,12 +21,7 @@ constexpr std::size_t kReadChunk = 1024 * 1024;
 TlxZipSourceInfo TlxZipWriter::SourceInfoOf(const std::string& path) {
   TlxZipSourceInfo info;
   info.lastWriteUtc = std::chrono::system_clock::now();
-  std::string name = path;
-  std::size_t cut = std::string::npos;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (platform::IsPathDelim(path[i])) cut = i;
-  }
-  if (cut != std::string::npos) name = path.substr(cut + 1);
+  const std::string name = platform::LastPart(path);
   platform::FolderEnumeration listing(path);
   platform::DirEntry found;
   while (listing.Next(found)) {

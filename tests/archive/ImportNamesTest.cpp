@@ -94,6 +94,14 @@ TEST_F(UniqueFolderNameTest, NumbersBeyond32BitsCountAsUnnumbered) {
   EXPECT_EQ(Unique("Choir_2147483646"), Docs("Choir_2147483647"));
 }
 
+TEST_F(UniqueFolderNameTest, CountingPastThe32BitLimitGoesOnAsUnnumbered) {
+  TakeFolder("Choir_2147483646");
+  TakeFolder("Choir_2147483647");
+  EXPECT_EQ(Unique("Choir_2147483646"), Docs("Choir_2147483647_1"));
+  TakeFolder("Choir_2147483647_1");
+  EXPECT_EQ(Unique("Choir_2147483646"), Docs("Choir_2147483647_2"));
+}
+
 TEST_F(UniqueFolderNameTest, CreateUniqueFolderNeverReusesAFolder) {
   const std::string first = CreateUniqueFolder(Docs("Sunday"), temp_ / "Profiles/");
   const std::string second = CreateUniqueFolder(Docs("Sunday"), temp_ / "Profiles/");
@@ -169,6 +177,13 @@ TEST(ExtractPlanTest, MembersLandingOnOneFileGetNumberedNames) {
   // A file where another member needs a folder gives way to the folder.
   EXPECT_EQ(Plan({"p/Images", "p/images/a.jpg"}, renames),
             (std::vector<std::string>{"p/Images_1", "p/images/a.jpg"}));
+}
+
+TEST(ExtractPlanTest, ANumberGoesBeforeTheExtensionOfTheFileNameOnly) {
+  TlxImportRenames renames;
+  EXPECT_EQ(Plan({"p.d/.hidden", "p.d/.HIDDEN", "q.x/a", "q.x/A", "r/a.b.c", "r/A.B.C"}, renames),
+            (std::vector<std::string>{"p.d/.hidden", "p.d/.HIDDEN_1", "q.x/a", "q.x/A_1", "r/a.b.c",
+                                      "r/A.B_1.C"}));
 }
 
 // An exact duplicate keeps nothing a stored value could tell apart from the member that kept

@@ -1,14 +1,14 @@
 #include "platform/DynamicLibrary.h"
 
+#include "platform/PathParts.h"
+
 #include <dlfcn.h>
 #include <link.h>
 
 namespace lx::platform {
 
 std::string LibraryFileName(const std::string& name) {
-  std::size_t base = name.rfind('/');
-  base = base == std::string::npos ? 0 : base + 1;
-  return name.substr(0, base) + "lib" + name.substr(base) + ".so";
+  return ParentFolder(name) + "lib" + LastPart(name) + ".so";
 }
 
 std::string SystemLibraryName(const std::string& name, int interfaceVersion) {

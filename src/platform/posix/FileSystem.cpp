@@ -14,6 +14,7 @@
 
 #include "Wildcard.h"
 #include "platform/Error.h"
+#include "platform/PathParts.h"
 
 namespace lx::platform {
 
@@ -42,14 +43,9 @@ struct FolderEnumeration::Impl {
 };
 
 FolderEnumeration::FolderEnumeration(const std::string& pattern) : impl_(std::make_unique<Impl>()) {
-  auto cut = pattern.rfind('/');
-  if (cut == std::string::npos) {
-    impl_->folder = "./";
-    impl_->pattern = pattern;
-  } else {
-    impl_->folder = pattern.substr(0, cut + 1);
-    impl_->pattern = pattern.substr(cut + 1);
-  }
+  impl_->folder = ParentFolder(pattern);
+  if (impl_->folder.empty()) impl_->folder = "./";
+  impl_->pattern = LastPart(pattern);
   if (impl_->pattern.empty()) impl_->pattern = "*";
   impl_->dir = ::opendir(impl_->folder.c_str());
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/PathParts.h"
+
 namespace lx::platform {
 
 namespace {
@@ -44,7 +46,7 @@ std::string ProgramFolder() {
   ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
   if (length <= 0) return "./";
   buffer.resize(static_cast<std::size_t>(length));
-  return buffer.substr(0, buffer.rfind('/') + 1);
+  return ParentFolder(buffer);
 }
 
 std::string LongPath(const std::string& path) {

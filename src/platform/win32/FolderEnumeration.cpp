@@ -4,6 +4,7 @@
 #include "Utf16.h"
 #include "WidePath.h"
 #include "platform/FileSystem.h"
+#include "platform/PathParts.h"
 #include "platform/Paths.h"
 
 namespace lx::platform {
@@ -25,11 +26,11 @@ std::uint32_t AttributesOf(const WIN32_FIND_DATAW& data) {
 // The folder part goes through the extended-length form so that long folders can be listed;
 // the wildcard stays as given, since making it canonical would drop a trailing "." from "*.".
 std::wstring SearchPattern(const std::string& pattern) {
-  auto cut = pattern.find_last_of("\\/");
-  if (cut == std::string::npos) return win32::Widen(pattern);
-  std::wstring folder = win32::WideLongPath(pattern.substr(0, cut + 1));
+  const std::string parent = ParentFolder(pattern);
+  if (parent.empty()) return win32::Widen(pattern);
+  std::wstring folder = win32::WideLongPath(parent);
   if (folder.empty() || folder.back() != L'\\') folder += L'\\';
-  return folder + win32::Widen(pattern.substr(cut + 1));
+  return folder + win32::Widen(LastPart(pattern));
 }
 
 }  // namespace
