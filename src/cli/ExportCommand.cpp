@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Output.h"
-#include "ProgressBar.h"
-#include "platform/Console.h"
+#include "RunWithProgress.h"
 #include "platform/Error.h"
 #include "profiles/ProfilesMgr.h"
 #include "profiles/VersionTable.h"
@@ -29,9 +29,6 @@ struct ExportOptions {
   std::vector<std::string> names;
   std::string from;
 };
-
-// Set by Ctrl-C; lives as long as the program, as the interrupt handler needs.
-std::atomic<bool> g_cancel{false};
 
 // The version index `text` names: "7", "Lyrimo 7", "2007", "2007-2009", "0" ... "3" are not
 // taken as indices but as the version's own number, as users call them.
@@ -107,22 +104,11 @@ int RunExport(const ExportOptions& options) {
   check = CheckExportRequest(request, env);
   if (!check.Passed()) return Refuse(check);
 
-  platform::CancelOnInterrupt(g_cancel);
-  ProgressBar bar;
-  const TlxRunOutcome outcome = lx::RunExport(
-      request,
-      [&bar](const std::string& status, std::int32_t percent) { bar.Update(status, percent); },
-      g_cancel);
-  bar.Finish();
-  switch (outcome.End) {
-    case TlxRunEnd::Cancelled:
-      WriteErr(outcome.Text + "\n");
-      return kExitInterrupted;
-    case TlxRunEnd::Failed:
-      throw Error(outcome.Text);
-    case TlxRunEnd::Succeeded:
-      break;
-  }
+  const TlxRunOutcome outcome = RunWithProgress(
+      [&request](const TlxArchiveProgress& progress, const std::atomic<bool>& cancel) {
+        return lx::RunExport(request, progress, cancel);
+      });
+  if (const std::optional<int> status = EndUnlessSucceeded(outcome)) return *status;
   WriteOut(outcome.Text + "\r\n");
   return kExitOk;
 }

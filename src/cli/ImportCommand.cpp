@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Output.h"
-#include "ProgressBar.h"
-#include "platform/Console.h"
+#include "RunWithProgress.h"
 #include "platform/Error.h"
 #include "profiles/ProfilesMgr.h"
 #include "profiles/VersionTable.h"
@@ -30,9 +30,6 @@ struct ImportOptions {
   std::vector<std::int32_t> indices;
   std::vector<std::string> names;
 };
-
-// Set by Ctrl-C; lives as long as the program, as the interrupt handler needs.
-std::atomic<bool> g_cancel{false};
 
 // The version index `text` names ("7", "8", "Lyrimo 7", "Lyrimo 8"); -1 for any other text.
 int TargetFromText(const std::string& text) {
@@ -109,22 +106,11 @@ int RunImport(const ImportOptions& options) {
   check = CheckImportSelection(request, env);
   if (!check.Passed()) return Refuse(check.Text);
 
-  platform::CancelOnInterrupt(g_cancel);
-  ProgressBar bar;
-  const TlxRunOutcome outcome = lx::RunImport(
-      request,
-      [&bar](const std::string& status, std::int32_t percent) { bar.Update(status, percent); },
-      g_cancel);
-  bar.Finish();
-  switch (outcome.End) {
-    case TlxRunEnd::Cancelled:
-      WriteErr(outcome.Text + "\n");
-      return kExitInterrupted;
-    case TlxRunEnd::Failed:
-      throw Error(outcome.Text);
-    case TlxRunEnd::Succeeded:
-      break;
-  }
+  const TlxRunOutcome outcome = RunWithProgress(
+      [&request](const TlxArchiveProgress& progress, const std::atomic<bool>& cancel) {
+        return lx::RunImport(request, progress, cancel);
+      });
+  if (const std::optional<int> status = EndUnlessSucceeded(outcome)) return *status;
   // A warning goes where warnings are looked for; the plain success line to the output.
   if (outcome.Warning.empty()) {
     WriteOut(outcome.Text + "\r\n");

@@ -3,6 +3,7 @@
 #include "platform/PathParts.h"
 #include "platform/Paths.h"
 #include "profiles/ByteSize.h"
+#include "transfer/SpaceReport.h"
 #include "transfer/TransferSizes.h"
 
 namespace lx {
@@ -21,11 +22,6 @@ bool IsFat32(const std::string& name) {
     if (c != fat[i]) return false;
   }
   return true;
-}
-
-void AddBlock(std::string& message, const std::string& block) {
-  if (!message.empty()) message += "\r\n\r\n";
-  message += block;
 }
 
 }  // namespace
@@ -49,16 +45,13 @@ TlxTransferCheck CheckExportRequest(const TlxExportRequest& request,
     return TlxTransferCheck::Refused(TlxRefusal::NoSelection, TlxNotice::ResultText,
                                      "No profiles selected for export.");
   }
-  TlxTransferCheck check;
-  TlxSpaceFigures& figures = check.Figures;
-  figures.Required = ExportRequiredBytes(request.Profiles, request.IncludeResources);
-  figures.TempPath = env.TempFolder();
-  figures.DestFolder = DestFolderOf(request.ArchivePath);
   // A bare file name is written into the working folder, so that is the drive to ask about.
-  if (figures.DestFolder.empty()) figures.DestFolder = std::string(".") + platform::kPathDelim;
-  figures.TempFree = env.Volumes.FreeSpaceBytes(figures.TempPath);
-  figures.DestFree = env.Volumes.FreeSpaceBytes(figures.DestFolder);
-  check.Text = ExportSpaceProblems(figures, env.Volumes);
+  std::string destFolder = DestFolderOf(request.ArchivePath);
+  if (destFolder.empty()) destFolder = std::string(".") + platform::kPathDelim;
+  TlxTransferCheck check;
+  check.Figures = MeasureSpace(ExportRequiredBytes(request.Profiles, request.IncludeResources),
+                               env.TempFolder(), destFolder, env.Volumes);
+  check.Text = ExportSpaceProblems(check.Figures, env.Volumes);
   if (!check.Text.empty()) {
     check.Refusal = TlxRefusal::NoRoom;
     check.Notice = TlxNotice::ErrorDialog;
@@ -78,49 +71,32 @@ std::string DestFolderOf(const std::string& archivePath) {
 
 std::string ExportSpaceProblems(const TlxSpaceFigures& figures, const TlxVolumeQueries& queries) {
   const std::int64_t required = figures.Required;
-  const bool mayPassFat32 = required > kFat32Limit;
-  const std::string size = FormatByteSize(required);
+  // The file-system names are asked for only when the archive may pass the limit.
+  const auto addFat32 = [&](std::string& message, const char* drive, const std::string& location,
+                            const char* advice) {
+    if (required <= kFat32Limit || !IsFat32(queries.FileSystemName(location))) return;
+    AddMessageBlock(message, std::string("The ") + drive +
+                                 " drive is formatted FAT32, which cannot hold files larger than "
+                                 "4 GB.\r\nArchive size: " +
+                                 FormatByteSize(required) + "\r\nLocation: " + location +
+                                 "\r\n\r\n" + advice);
+  };
   std::string message;
-  if (figures.TempFree >= 0 && figures.TempFree < required) {
-    AddBlock(message, "Not enough space on the temporary drive.\r\nRequired: " + size +
-                          "\r\nAvailable: " + FormatByteSize(figures.TempFree) +
-                          "\r\nLocation: " + figures.TempPath);
-  }
-  if (mayPassFat32 && IsFat32(queries.FileSystemName(figures.TempPath))) {
-    AddBlock(message,
-             "The temporary drive is formatted FAT32, which cannot hold files larger than 4 GB."
-             "\r\nArchive size: " +
-                 size + "\r\nLocation: " + figures.TempPath +
-                 "\r\n\r\nLyrimo builds the export archive in the system temporary folder before "
-                 "copying it to the destination. Please change your TEMP environment variable to "
-                 "a folder on a non-FAT32 drive.");
-  }
-  if (figures.DestFree >= 0 && figures.DestFree < required) {
-    AddBlock(message, "Not enough space on the destination drive.\r\nRequired: " + size +
-                          "\r\nAvailable: " + FormatByteSize(figures.DestFree) +
-                          "\r\nLocation: " + figures.DestFolder);
-  }
-  if (mayPassFat32 && IsFat32(queries.FileSystemName(figures.DestFolder))) {
-    AddBlock(message,
-             "The destination drive is formatted FAT32, which cannot hold files larger than 4 GB."
-             "\r\nArchive size: " +
-                 size + "\r\nLocation: " + figures.DestFolder +
-                 "\r\n\r\nPlease reformat the drive as exFAT (this will erase the drive; exFAT is "
-                 "recommended for use on both Windows and Mac), or choose a different "
-                 "destination.");
-  }
+  AddSpaceShortage(message, "temporary", required, figures.TempFree, figures.TempPath);
+  addFat32(message, "temporary", figures.TempPath,
+           "Lyrimo builds the export archive in the system temporary folder before copying it "
+           "to the destination. Please change your TEMP environment variable to a folder on a "
+           "non-FAT32 drive.");
+  AddSpaceShortage(message, "destination", required, figures.DestFree, figures.DestFolder);
+  addFat32(message, "destination", figures.DestFolder,
+           "Please reformat the drive as exFAT (this will erase the drive; exFAT is recommended "
+           "for use on both Windows and Mac), or choose a different destination.");
   return message;
 }
 
 std::string ExportSpaceProblems(std::int64_t Required, const std::string& TempPath,
                                 const std::string& DestFolder, const TlxVolumeQueries& queries) {
-  TlxSpaceFigures figures;
-  figures.Required = Required;
-  figures.TempPath = TempPath;
-  figures.TempFree = queries.FreeSpaceBytes(TempPath);
-  figures.DestFolder = DestFolder;
-  figures.DestFree = queries.FreeSpaceBytes(DestFolder);
-  return ExportSpaceProblems(figures, queries);
+  return ExportSpaceProblems(MeasureSpace(Required, TempPath, DestFolder, queries), queries);
 }
 
 }  // namespace lx

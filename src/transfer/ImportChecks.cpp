@@ -1,6 +1,6 @@
 #include "transfer/ImportChecks.h"
 
-#include "profiles/ByteSize.h"
+#include "transfer/SpaceReport.h"
 #include "transfer/TransferSizes.h"
 
 namespace lx {
@@ -47,13 +47,9 @@ TlxTransferCheck CheckImportSelection(const TlxImportRequest& request,
     }
   }
   TlxTransferCheck check;
-  TlxSpaceFigures& figures = check.Figures;
-  figures.Required = ImportRequiredBytes(*request.Manifest, request.SelectedIndices);
-  figures.TempPath = env.TempFolder();
-  figures.TempFree = env.Volumes.FreeSpaceBytes(figures.TempPath);
-  figures.DestFolder = env.DocumentsFolder();
-  figures.DestFree = env.Volumes.FreeSpaceBytes(figures.DestFolder);
-  check.Text = ImportSpaceProblems(figures);
+  check.Figures = MeasureSpace(ImportRequiredBytes(*request.Manifest, request.SelectedIndices),
+                               env.TempFolder(), env.DocumentsFolder(), env.Volumes);
+  check.Text = ImportSpaceProblems(check.Figures);
   if (!check.Text.empty()) {
     check.Refusal = TlxRefusal::NoRoom;
     check.Notice = TlxNotice::ErrorDialog;
@@ -68,32 +64,15 @@ TlxTransferCheck CheckImport(const TlxImportRequest& request, const TlxTransferE
 }
 
 std::string ImportSpaceProblems(const TlxSpaceFigures& figures) {
-  const std::int64_t required = figures.Required;
   std::string message;
-  if (figures.TempFree >= 0 && figures.TempFree < required) {
-    message = "Not enough space on the temporary drive.\r\nRequired: " + FormatByteSize(required) +
-              "\r\nAvailable: " + FormatByteSize(figures.TempFree) +
-              "\r\nLocation: " + figures.TempPath;
-  }
-  if (figures.DestFree >= 0 && figures.DestFree < required) {
-    if (!message.empty()) message += "\r\n\r\n";
-    message +=
-        "Not enough space on the destination drive.\r\nRequired: " + FormatByteSize(required) +
-        "\r\nAvailable: " + FormatByteSize(figures.DestFree) +
-        "\r\nLocation: " + figures.DestFolder;
-  }
+  AddSpaceShortage(message, "temporary", figures.Required, figures.TempFree, figures.TempPath);
+  AddSpaceShortage(message, "destination", figures.Required, figures.DestFree, figures.DestFolder);
   return message;
 }
 
 std::string ImportSpaceProblems(std::int64_t Required, const std::string& TempPath,
                                 const std::string& DestRoot, const TlxVolumeQueries& queries) {
-  TlxSpaceFigures figures;
-  figures.Required = Required;
-  figures.TempPath = TempPath;
-  figures.TempFree = queries.FreeSpaceBytes(TempPath);
-  figures.DestFolder = DestRoot;
-  figures.DestFree = queries.FreeSpaceBytes(DestRoot);
-  return ImportSpaceProblems(figures);
+  return ImportSpaceProblems(MeasureSpace(Required, TempPath, DestRoot, queries));
 }
 
 }  // namespace lx
