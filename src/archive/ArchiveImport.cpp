@@ -72,8 +72,8 @@ std::string UnpackedRelative(const std::string& storedName) {
   return plan[0].relative;
 }
 
-std::string UnpackedPath(const std::string& base, const std::string& storedName) {
-  const std::string relative = UnpackedRelative(storedName);
+// `relative` (as UnpackedRelative gives it) below the unpacking folder `base`; "" for "".
+std::string BelowBase(const std::string& base, const std::string& relative) {
   return relative.empty() ? std::string() : base + Native(relative);
 }
 
@@ -145,9 +145,8 @@ class Import {
                   std::vector<TlxImportedProfile>* imported) {
     const std::string source = "profiles/" + profileName + "/" + profileName;
     const std::string dataRelative = UnpackedRelative(source + " Data");
-    const std::string sourceData =
-        dataRelative.empty() ? std::string() : base_ + Native(dataRelative);
-    const std::string sourceDescriptor = UnpackedPath(base_, source + ".lyp");
+    const std::string sourceData = BelowBase(base_, dataRelative);
+    const std::string sourceDescriptor = BelowBase(base_, UnpackedRelative(source + ".lyp"));
 
     platform::CreateFolderTree(profilesRoot);
     const std::string documents = CommonDocumentsPath();

@@ -2,21 +2,14 @@
 
 #include "archive/ProfileArchiver.h"
 
-#include <exception>
-
 namespace lx {
 
 TlxRunOutcome RunExport(const TlxExportRequest& request, const TlxArchiveProgress& onProgress,
                         const std::atomic<bool>& cancel) {
-  std::optional<std::string> error;
-  try {
+  const std::optional<std::string> error = ErrorOfRun([&] {
     TlxProfileArchiver::CreateArchive(request.ArchivePath, request.Profiles,
                                       request.IncludeResources, onProgress, cancel);
-  } catch (const std::exception& e) {
-    error = e.what();
-  } catch (...) {
-    error = "unexpected failure";
-  }
+  });
   return ExportOutcome(error, cancel.load(), request.ArchivePath);
 }
 

@@ -2,25 +2,19 @@
 
 #include "archive/ProfileArchiver.h"
 
-#include <exception>
 #include <vector>
 
 namespace lx {
 
 TlxRunOutcome RunImport(const TlxImportRequest& request, const TlxArchiveProgress& onProgress,
                         const std::atomic<bool>& cancel) {
-  std::optional<std::string> error;
   std::string warning;
   std::vector<TlxImportedProfile> imported;
-  try {
+  const std::optional<std::string> error = ErrorOfRun([&] {
     TlxProfileArchiver::ExtractArchive(request.ArchivePath, request.SelectedIndices,
                                        request.TargetVersion, onProgress, cancel, warning,
                                        &imported);
-  } catch (const std::exception& e) {
-    error = e.what();
-  } catch (...) {
-    error = "unexpected failure";
-  }
+  });
   TlxRunOutcome outcome = ImportOutcome(error, cancel.load(), warning);
   outcome.Imported = std::move(imported);
   return outcome;

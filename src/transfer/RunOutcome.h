@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,5 +23,9 @@ struct TlxRunOutcome {
   // Import only: each profile installed, also those installed before a failure or cancellation.
   std::vector<TlxImportedProfile> Imported;
 };
+
+// Runs `body` and returns the message of whatever it raised, nothing when it returned. A run
+// goes on a worker thread, from which no exception may escape.
+std::optional<std::string> ErrorOfRun(const std::function<void()>& body);
 
 }  // namespace lx

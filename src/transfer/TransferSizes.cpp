@@ -17,6 +17,8 @@ void MeasureProfile(TlxProfile& profile) {
   try {
     TlxProfilesMgr::CalculateProfileSize(profile);
   } catch (const Error&) {
+    // A profile that cannot be measured is still exported; it only adds nothing to the space
+    // the checks ask for. Should its folder really be unreadable, the export itself says so.
     profile.SetTotalSizeBytes(0);
   }
 }

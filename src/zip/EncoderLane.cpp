@@ -96,7 +96,7 @@ void EncoderLane::Encode(const Job& job) {
     });
     std::int64_t position = 0;
     for (;;) {
-      if (job.cancel && job.cancel->load()) throw TlxZipCancelled();
+      ThrowIfCancelled(job.cancel);
       const std::size_t got = source.Read(readBuffer_.data(), readBuffer_.size());
       if (got == 0) break;
       encoder_.Feed(readBuffer_.data(), got);

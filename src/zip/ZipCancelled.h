@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <exception>
 
 namespace lx {
@@ -11,5 +12,10 @@ class TlxZipCancelled : public std::exception {
  public:
   const char* what() const noexcept override { return "Cancelled"; }
 };
+
+// Raises TlxZipCancelled when `cancel` is given and set.
+inline void ThrowIfCancelled(const std::atomic<bool>* cancel) {
+  if (cancel != nullptr && cancel->load()) throw TlxZipCancelled();
+}
 
 }  // namespace lx

@@ -68,7 +68,7 @@ void TlxZipPipeline::WriteOldest() {
       job.entryName, job.method, job.info, opened.sizeAtOpen,
       [&](const TlxZipWriter::PutEncoded& put) {
         for (;;) {
-          if (cancel_ && cancel_->load()) throw TlxZipCancelled();
+          ThrowIfCancelled(cancel_);
           Piece piece = lane.Take();
           if (piece.kind == Piece::Kind::Failed) std::rethrow_exception(piece.error);
           if (!piece.bytes.empty()) put(piece.bytes.data(), piece.bytes.size());

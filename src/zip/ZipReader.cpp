@@ -17,10 +17,6 @@ namespace {
 
 constexpr std::size_t kChunk = 1024 * 1024;
 
-void CheckCancel(const std::atomic<bool>* cancel) {
-  if (cancel && cancel->load()) throw TlxZipCancelled();
-}
-
 [[noreturn]] void Damaged(const TlxZipEntry& entry) {
   throw Error("The archive member \"" + entry.name + "\" is damaged");
 }
@@ -244,7 +240,7 @@ void TlxZipReader::ExtractStored(const TlxZipEntry& entry, std::uint64_t start, 
   std::uint64_t left = entry.compressedSize;
   std::uint32_t crc = 0;
   while (left > 0) {
-    CheckCancel(cancel);
+    ThrowIfCancelled(cancel);
     const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(left, inBuffer_.size()));
     if (file_->Read(inBuffer_.data(), step) != step) throw Error(kErrRead);
     crc = Crc32(crc, inBuffer_.data(), step);
@@ -268,7 +264,7 @@ void TlxZipReader::ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start
   std::uint32_t crc = 0;
   for (;;) {
     // One round reads or inflates at most a mebibyte, so a cancel is seen within milliseconds.
-    CheckCancel(cancel);
+    ThrowIfCancelled(cancel);
     if (zs.avail_in == 0 && inLeft > 0) {
       const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(inLeft, inBuffer_.size()));
       if (file_->Read(inBuffer_.data(), step) != step) throw Error(kErrRead);

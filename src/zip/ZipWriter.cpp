@@ -84,7 +84,7 @@ void TlxZipWriter::AddFile(const std::string& sourcePath, const std::string& ent
     Entry entry = BeginEntry(entryName, method, info, sizeAtOpen);
     std::int64_t position = 0;
     for (;;) {
-      if (cancel_ && cancel_->load()) throw TlxZipCancelled();
+      ThrowIfCancelled(cancel_);
       const std::size_t got = source.Read(readBuffer_.data(), readBuffer_.size());
       if (got == 0) break;
       encoder_->Feed(readBuffer_.data(), got);
