@@ -14,7 +14,18 @@ TlxCheckBox::TlxCheckBox(QWidget* parent) : QCheckBox(parent) {
 }
 
 TlxCheckBox::TlxCheckBox(const QString& text, QWidget* parent) : TlxCheckBox(parent) {
-  setText(text);
+  SetText(text);
+}
+
+QString TlxCheckBox::Text() const {
+  QString caption = text();
+  return caption.replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
+void TlxCheckBox::SetText(const QString& caption) {
+  // Qt reads "&&" as one literal '&': measured, drawn and given no shortcut.
+  QString escaped = caption;
+  setText(escaped.replace(QLatin1Char('&'), QLatin1String("&&")));
 }
 
 void TlxCheckBox::SetIsChecked(bool v) {

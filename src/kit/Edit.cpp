@@ -17,12 +17,28 @@ TlxEdit::TlxEdit(QWidget* parent) : QLineEdit(parent) {
   });
 }
 
+QString TlxEdit::StyleLookup() const {
+  return TlxStyle::StyleLookupOf(this);
+}
+
 void TlxEdit::TextNoChange(const QString& t) {
   silent_ = true;
   setText(t);
   silent_ = false;
   // The next notice compares with what is shown now, not with a text long replaced.
   last_notified_ = t;
+}
+
+void TlxEdit::paintEvent(QPaintEvent* e) {
+  // A disabled edit shows its value in full: only the prompt is dimmed, so that a chosen value
+  // never looks like the prompt. Taken from the resources at paint time, so a colour change shows.
+  const QColor text = TlxStyle::TextColor(StyleLookup(), TlxDrawState{});
+  if (palette().color(QPalette::Disabled, QPalette::Text) != text) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Disabled, QPalette::Text, text);
+    setPalette(pal);
+  }
+  QLineEdit::paintEvent(e);
 }
 
 void TlxEdit::focusInEvent(QFocusEvent* e) {

@@ -11,6 +11,7 @@ class TlxEdit : public QLineEdit {
  public:
   explicit TlxEdit(QWidget* parent = nullptr);
 
+  QString StyleLookup() const;
   QString Text() const { return text(); }
   void SetText(const QString& t) { setText(t); }
   void TextNoChange(const QString& t);
@@ -24,6 +25,7 @@ class TlxEdit : public QLineEdit {
   void OnChange();
 
  protected:
+  void paintEvent(QPaintEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
 

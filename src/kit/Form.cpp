@@ -248,6 +248,12 @@ void TlxForm::resizeEvent(QResizeEvent* e) {
 }
 
 void TlxForm::closeEvent(QCloseEvent* e) {
+  bool can_close = true;
+  if (OnCloseQuery) OnCloseQuery(this, can_close);
+  if (!can_close) {
+    e->ignore();
+    return;
+  }
   QWidget::closeEvent(e);
   if (!e->isAccepted()) return;
   // A modal showing ended by the close box or any other close request answers "cancel".

@@ -49,6 +49,9 @@ class TlxForm : public QWidget {
   void SafeSetFocus(QWidget* control);
 
   TlxOnModalCallBackEvent OnModalCallBack;
+  // Asked first when the form is about to close; canClose starts true. Setting it false keeps
+  // the form open, and none of the form's own close handling runs.
+  std::function<void(QObject* sender, bool& canClose)> OnCloseQuery;
   bool CanMinimize() const { return can_minimize_; }
   void SetCanMinimize(bool v) { can_minimize_ = v; }
   bool CanRoundWndSize() const { return can_round_wnd_size_; }

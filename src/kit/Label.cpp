@@ -1,6 +1,7 @@
 #include "kit/Label.h"
 
 #include <QEvent>
+#include <algorithm>
 
 #include "kit/Style.h"
 
@@ -22,13 +23,29 @@ QString TlxLabel::StyleLookup() const {
 void TlxLabel::SetStyleLookup(const QString& lookup) {
   TlxStyle::SetStyleLookupOf(this, lookup);
   if (lookup == QLatin1String("lx.label.semibold.style")) {
-    QFont f = font();
-    f.setPixelSize(14);
-    f.setWeight(QFont::DemiBold);
-    setFont(f);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   }
+  ApplyFont();
   ApplyLook();
+}
+
+void TlxLabel::SetFontSize(double px) {
+  font_size_ = std::max(0.0, px);
+  ApplyFont();
+}
+
+void TlxLabel::ApplyFont() {
+  const bool semibold = StyleLookup() == QLatin1String("lx.label.semibold.style");
+  if (!semibold && font_size_ <= 0) return;
+  QFont f = font();
+  if (semibold) f.setWeight(QFont::DemiBold);
+  // The style's size applies only where the label has none of its own.
+  if (font_size_ > 0) {
+    f.setPixelSize(qRound(font_size_));
+  } else {
+    f.setPixelSize(14);
+  }
+  setFont(f);
 }
 
 void TlxLabel::ApplyLook() {

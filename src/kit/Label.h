@@ -14,6 +14,13 @@ class TlxLabel : public QLabel {
 
   QString StyleLookup() const;
   void SetStyleLookup(const QString& lookup);
+  // A font size of the label's own, in pixels; it outlasts style changes. 0: the style's size.
+  double FontSize() const { return font_size_; }
+  void SetFontSize(double px);
+  // Off: one line that clips. On: the text wraps at the label's width and its height follows the
+  // width in a layout.
+  bool WordWrap() const { return wordWrap(); }
+  void SetWordWrap(bool v) { setWordWrap(v); }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -21,6 +28,9 @@ class TlxLabel : public QLabel {
 
  private:
   void ApplyLook();
+  void ApplyFont();
+
+  double font_size_ = 0;
 };
 
 }  // namespace lx

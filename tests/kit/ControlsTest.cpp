@@ -14,6 +14,7 @@
 #include "kit/Form.h"
 #include "kit/Glyph.h"
 #include "kit/ImageCollection.h"
+#include "kit/Label.h"
 #include "kit/ProgressBar.h"
 #include "kit/ScrollBox.h"
 #include "kit/SpeedButton.h"
@@ -31,6 +32,15 @@ void Click(QWidget* w, QPoint at = QPoint()) {
 // Where the style draws the box of a check box: clicks go there, not to the centre.
 QPoint IndicatorCentre(TlxCheckBox* box) {
   return box->IndicatorRect().center();
+}
+
+// The lightest pixel of a grab: on the dark look, where the text is drawn at its strongest.
+int LightestGray(const QImage& img) {
+  int best = 0;
+  for (int y = 0; y < img.height(); ++y) {
+    for (int x = 0; x < img.width(); ++x) best = std::max(best, qGray(img.pixel(x, y)));
+  }
+  return best;
 }
 
 }  // namespace
@@ -367,6 +377,36 @@ class ControlsTest : public QObject {
     QCOMPARE(ec.count(), 1);
   }
 
+  void clickOnTheComboClosesItsListForGood() {
+    TlxForm form;
+    auto* combo = new TlxComboBox(&form);
+    combo->setGeometry(10, 10, 150, 28);
+    combo->SetItems({QStringLiteral("Lyrimo 7"), QStringLiteral("Lyrimo 8")});
+    form.resize(300, 200);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QSignalSpy closed(combo, &TlxComboBox::OnClosePopup);
+    Click(combo);
+    QVERIFY(combo->DroppedDown());
+    // On Windows Qt replays the press that closed a popup to the widget below it; for the combo
+    // box that press would drop the list down again at once.
+    QVERIFY(combo->Popup()->testAttribute(Qt::WA_NoMouseReplay));
+    // The press arrives through the window, as the system delivers it: the popup takes it first.
+    QWindow* window = form.windowHandle();
+    const QPoint at = combo->mapTo(&form, combo->rect().center());
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(!combo->DroppedDown());
+    QTest::qWait(kPastSuppression);
+    QVERIFY(!combo->DroppedDown());
+    QCOMPARE(closed.count(), 1);
+    // A click straight on the combo while dropped down closes it as well.
+    Click(combo);
+    QVERIFY(combo->DroppedDown());
+    Click(combo);
+    QVERIFY(!combo->DroppedDown());
+    QCOMPARE(closed.count(), 2);
+  }
+
   void comboDropDownWithoutFixedHeightSumsRows() {
     TlxForm form;
     auto* combo = new TlxComboBox(&form);
@@ -431,6 +471,102 @@ class ControlsTest : public QObject {
     QCOMPARE(change.count(), 1);
     edit.SetText(QStringLiteral("C:\\a.lyprofile"));
     QCOMPARE(change.count(), 2);
+  }
+
+  void disabledEditKeepsItsTextColourOnlyThePromptIsDimmed() {
+    const QString path = QStringLiteral("C:\\Users\\Ann\\Choir.lyprofile");
+    TlxEdit enabled;
+    TlxEdit disabled;
+    TlxEdit prompt;
+    for (TlxEdit* e : {&enabled, &disabled, &prompt}) {
+      e->resize(220, 25);
+      e->SetTextPrompt(QStringLiteral("Click Browse to choose export file name."));
+    }
+    enabled.SetText(path);
+    disabled.SetText(path);
+    disabled.setEnabled(false);
+    prompt.setEnabled(false);
+    const QImage shown = enabled.grab().toImage();
+    QCOMPARE(disabled.grab().toImage(), shown);
+    // The prompt stays dimmed, so a chosen path never looks like it.
+    const int text_gray = LightestGray(shown);
+    const int prompt_gray = LightestGray(prompt.grab().toImage());
+    QVERIFY2(prompt_gray < text_gray - 40,
+             qPrintable(QStringLiteral("prompt %1, text %2").arg(prompt_gray).arg(text_gray)));
+    // And it stays so after the look is applied again.
+    SetInterfaceColor(true);
+    TlxMessageManager::Default().SendMessage(TlxInterfaceColorChangedMessage{});
+    QCOMPARE(disabled.grab().toImage(), enabled.grab().toImage());
+  }
+
+  // --- label ---
+
+  void labelKeepsItsFontSizeThroughStyleChanges() {
+    TlxLabel before(QStringLiteral("Lyrimo Profile Transfer"));
+    before.SetFontSize(18);
+    before.SetStyleLookup(QStringLiteral("lx.label.semibold.style"));
+    TlxLabel after(QStringLiteral("Lyrimo Profile Transfer"));
+    after.SetStyleLookup(QStringLiteral("lx.label.semibold.style"));
+    after.SetFontSize(18);
+    for (TlxLabel* l : {&before, &after}) {
+      QCOMPARE(l->font().pixelSize(), 18);
+      QCOMPARE(l->font().weight(), QFont::DemiBold);
+    }
+    SetInterfaceColor(true);
+    TlxMessageManager::Default().SendMessage(TlxInterfaceColorChangedMessage{});
+    before.SetStyleLookup(QStringLiteral("lx.label.semibold.style"));
+    QCOMPARE(before.font().pixelSize(), 18);
+    before.SetStyleLookup(QStringLiteral("lx.label.style"));
+    QCOMPARE(before.font().pixelSize(), 18);
+    // Without a size of its own the semibold style gives its 14.
+    TlxLabel heading(QStringLiteral("Select profiles to export:"));
+    heading.SetStyleLookup(QStringLiteral("lx.label.semibold.style"));
+    QCOMPARE(heading.font().pixelSize(), 14);
+    QVERIFY(QFontMetrics(before.font()).height() > QFontMetrics(heading.font()).height());
+  }
+
+  void labelWrapsOnlyWhenAsked() {
+    const QString text = QStringLiteral(
+        "Export Lyrimo profiles into an archive file for transfer to another computer.");
+    for (const bool wrap : {false, true}) {
+      QWidget window;
+      auto* layout = new QVBoxLayout(&window);
+      auto* label = new TlxLabel(text);
+      label->SetWordWrap(wrap);
+      QCOMPARE(label->WordWrap(), wrap);
+      layout->addWidget(label);
+      layout->addStretch();
+      window.resize(160, 300);
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      const int line = label->fontMetrics().height();
+      if (wrap) {
+        QVERIFY2(label->height() >= 3 * line, qPrintable(QString::number(label->height())));
+        QVERIFY(label->width() <= 160);
+      } else {
+        QVERIFY(label->height() < 2 * line);
+      }
+    }
+  }
+
+  // --- check box caption ---
+
+  void checkBoxCaptionsAreLiteral() {
+    TlxCheckBox band(QStringLiteral("Choir & Band"));
+    QCOMPARE(band.Text(), QStringLiteral("Choir & Band"));
+    QVERIFY(band.shortcut().isEmpty());
+    band.SetText(QStringLiteral("(Lyrimo 8) &Worship"));
+    QCOMPARE(band.Text(), QStringLiteral("(Lyrimo 8) &Worship"));
+    QVERIFY(band.shortcut().isEmpty());
+    // Room for every character, the ampersand included.
+    band.SetText(QStringLiteral("Choir & Band"));
+    const int text_width = band.fontMetrics().horizontalAdvance(QStringLiteral("Choir & Band"));
+    QVERIFY(band.sizeHint().width() >= TlxStyle::kCheckBoxColumn + 3 + text_width);
+    // A lone ampersand is drawn, not taken as a marker.
+    TlxCheckBox amp(QStringLiteral("&"));
+    TlxCheckBox none{QString()};
+    for (TlxCheckBox* b : {&amp, &none}) b->resize(80, 22);
+    QVERIFY(amp.grab().toImage() != none.grab().toImage());
   }
 
   // --- scroll box ---

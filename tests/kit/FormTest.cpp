@@ -1,6 +1,8 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <string>
+#include <vector>
 
 #include "KitTestSupport.h"
 #include "kit/Button.h"
@@ -180,6 +182,45 @@ class FormTest : public QObject {
 
     form.close();
     QCOMPARE(closed, 1);
+  }
+
+  void closeQueryRunsFirstAndCanRefuse() {
+    HookedForm form;
+    form.show();
+    std::vector<std::string> order;
+    TlxSubscription closed(TlxMessageManager::Default().Subscribe<TlxAfterFormCloseMessage>(
+        [&](const TlxAfterFormCloseMessage& m) {
+          if (m.form == &form) order.push_back("closed");
+        }));
+    bool allow = false;
+    form.OnCloseQuery = [&](QObject* sender, bool& can_close) {
+      QCOMPARE(sender, static_cast<QObject*>(&form));
+      QVERIFY(can_close);  // starts true
+      order.push_back("query");
+      can_close = allow;
+    };
+    QVERIFY(!form.close());
+    QVERIFY(form.isVisible());
+    QCOMPARE(order, std::vector<std::string>{"query"});
+    allow = true;
+    QVERIFY(form.close());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(order, (std::vector<std::string>{"query", "query", "closed"}));
+  }
+
+  void refusedCloseKeepsAModalFormOpen() {
+    TlxForm form;
+    int asked = 0;
+    form.OnCloseQuery = [&](QObject*, bool& can_close) { can_close = ++asked > 1; };
+    QTimer::singleShot(0, &form, [&] {
+      form.close();  // refused: the modal showing goes on
+      QTimer::singleShot(0, &form, [&] {
+        QVERIFY(form.isVisible());
+        form.close();
+      });
+    });
+    QCOMPARE(form.ShowModal(), mrCancel);
+    QCOMPARE(asked, 2);
   }
 
   void paintLocksNest() {
