@@ -15,10 +15,6 @@
 #include "kit/InterfaceColor.h"
 #include "kit/StyleResource.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace lx {
 
 namespace {
@@ -194,20 +190,7 @@ void TlxForm::showEvent(QShowEvent* e) {
   shown_ = true;
   CheckScale();
 #ifdef _WIN32
-  if (isMaximized() && !window_placement_rect_.isEmpty()) {
-    WINDOWPLACEMENT wp{};
-    wp.length = sizeof(wp);
-    HWND hwnd = reinterpret_cast<HWND>(winId());
-    if (GetWindowPlacement(hwnd, &wp)) {
-      const QRect& r = window_placement_rect_;
-      wp.rcNormalPosition = {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-      wp.showCmd = SW_SHOWMAXIMIZED;
-      SetWindowPlacement(hwnd, &wp);
-      SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    window_placement_rect_ = QRect();
-  }
+  if (isMaximized() && !window_placement_rect_.isEmpty()) ApplyWindowPlacement();
 #endif
   emit OnShow();
   if (!before_shown_) {
@@ -283,20 +266,5 @@ void TlxForm::mouseReleaseEvent(QMouseEvent* e) {
   EndUserResize();
   QWidget::mouseReleaseEvent(e);
 }
-
-#ifdef _WIN32
-bool TlxForm::nativeEvent(const QByteArray& type, void* message, qintptr* result) {
-  if (type == "windows_generic_MSG") {
-    const MSG* msg = static_cast<const MSG*>(message);
-    if (msg->message == WM_SIZING) {
-      // Only a border drag sends WM_SIZING; a plain move of the window does not.
-      BeginUserResize();
-    } else if (msg->message == WM_EXITSIZEMOVE) {
-      EndUserResize();
-    }
-  }
-  return QWidget::nativeEvent(type, message, result);
-}
-#endif
 
 }  // namespace lx

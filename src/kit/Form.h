@@ -98,6 +98,11 @@ class TlxForm : public QWidget {
   void CheckScale();
   static void ClosePopups();
   void OnInitiallyShown();
+#ifdef _WIN32
+  // Gives the system WindowPlacementRect as the normal bounds of the maximized window, then
+  // clears it (win32/FormWin.cpp).
+  void ApplyWindowPlacement();
+#endif
 
   float last_scale_ = 0;
   float last_left_ = 0;
