@@ -18,6 +18,7 @@
 #include "kit/ProgressBar.h"
 #include "kit/ScrollBox.h"
 #include "kit/SpeedButton.h"
+#include "kit/TabControl.h"
 
 using namespace lx;
 
@@ -625,6 +626,37 @@ class ControlsTest : public QObject {
     QTRY_VERIFY(box.VScrollBar()->isVisible());
     QTRY_COMPARE(box.GetAutoMarginSize(), 0);
     QTRY_COMPARE(box.viewport()->width(), narrow);
+  }
+
+  // --- page control ---
+
+  void pageControlShowsOnlyTheCurrentPage() {
+    TlxTabControl pages;
+    QCOMPARE(pages.TabIndex(), -1);
+    QCOMPARE(pages.StyleLookup(), QStringLiteral("lx.empty.style"));
+    std::vector<QWidget*> page;
+    for (int i = 0; i < 3; ++i) {
+      page.push_back(new QWidget);
+      QCOMPARE(pages.AddPage(page.back()), i);
+    }
+    QCOMPARE(pages.PageCount(), 3);
+    QCOMPARE(pages.TabIndex(), 0);
+    pages.resize(200, 100);
+    pages.show();
+    for (int shown : {2, 1, 0}) {
+      pages.SetTabIndex(shown);
+      QCOMPARE(pages.TabIndex(), shown);
+      for (int i = 0; i < 3; ++i) QCOMPARE(page[i]->isVisible(), i == shown);
+    }
+    for (int outside : {-1, 3}) {
+      pages.SetTabIndex(outside);
+      QCOMPARE(pages.TabIndex(), 0);
+      QVERIFY(pages.Page(outside) == nullptr);
+    }
+    QCOMPARE(pages.Page(1), page[1]);
+    // It draws nothing: what lies below shows through around the pages.
+    QVERIFY(!pages.autoFillBackground());
+    QCOMPARE(pages.frameShape(), QFrame::NoFrame);
   }
 
   // --- progress bar and glyph ---
