@@ -26,9 +26,6 @@ class ComboPopup : public QWidget {
   ComboPopup(TlxComboBox* owner, std::function<void()> on_hidden)
       : QWidget(owner, Qt::Popup), owner_(owner), on_hidden_(std::move(on_hidden)) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    // A press outside closes the popup and must end there: replayed to the combo box below (as Qt
-    // does on Windows) it would drop the list down again at once.
-    setAttribute(Qt::WA_NoMouseReplay);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kPopupPadding, kPopupPadding, kPopupPadding, kPopupPadding);
     list_ = new TlxComboListBox(this);

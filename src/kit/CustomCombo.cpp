@@ -18,6 +18,13 @@ void TlxCustomCombo::CancelPopup() {
   if (popup_) popup_->close();
 }
 
+void TlxCustomCombo::SetPopup(QWidget* popup) {
+  // A press outside closes the drop-down and must end there: replayed to the combo box below (as
+  // Qt does on Windows) it would drop the list down again at once.
+  if (popup != nullptr) popup->setAttribute(Qt::WA_NoMouseReplay);
+  popup_ = popup;
+}
+
 void TlxCustomCombo::TextNoChange(const QString& text) {
   setText(text);
   update();

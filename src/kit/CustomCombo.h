@@ -29,7 +29,7 @@ class TlxCustomCombo : public TlxCustomButton {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void DrawContent(QPainter& p, const QRectF& content, const QColor& text_color) override;
-  void SetPopup(QWidget* popup) { popup_ = popup; }
+  void SetPopup(QWidget* popup);
   bool opened_with_mouse_ = false;
 
  private:

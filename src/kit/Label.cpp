@@ -48,6 +48,12 @@ void TlxLabel::ApplyFont() {
   setFont(f);
 }
 
+QSize TlxLabel::minimumSizeHint() const {
+  QSize size = QLabel::minimumSizeHint();
+  if (!wordWrap()) size.setWidth(0);  // a long line clips instead of widening the window
+  return size;
+}
+
 void TlxLabel::ApplyLook() {
   TlxDrawState st;
   st.enabled = isEnabled();

@@ -17,10 +17,12 @@ class TlxLabel : public QLabel {
   // A font size of the label's own, in pixels; it outlasts style changes. 0: the style's size.
   double FontSize() const { return font_size_; }
   void SetFontSize(double px);
-  // Off: one line that clips. On: the text wraps at the label's width and its height follows the
-  // width in a layout.
+  // Off (the default): one line that clips where the label ends; its text never widens the
+  // window. On: the text wraps at the label's width and its height follows the width in a layout.
   bool WordWrap() const { return wordWrap(); }
   void SetWordWrap(bool v) { setWordWrap(v); }
+
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* e) override;

@@ -541,9 +541,11 @@ class ControlsTest : public QObject {
       window.show();
       QVERIFY(QTest::qWaitForWindowExposed(&window));
       const int line = label->fontMetrics().height();
+      // Neither way does the text widen the window: it wraps, or it clips.
+      QCOMPARE(window.width(), 160);
+      QVERIFY(label->width() <= 160);
       if (wrap) {
         QVERIFY2(label->height() >= 3 * line, qPrintable(QString::number(label->height())));
-        QVERIFY(label->width() <= 160);
       } else {
         QVERIFY(label->height() < 2 * line);
       }
