@@ -26,6 +26,9 @@ std::string CommonDocumentsFolder();
 // The user's temporary folder, always ending in a delimiter ($TMPDIR or /tmp/ on POSIX).
 std::string TempFolder();
 
+// The full path of the running program's executable; empty when the system cannot tell.
+std::string ProgramPath();
+
 // The folder that holds the running program, ending in a delimiter.
 std::string ProgramFolder();
 

@@ -41,12 +41,18 @@ std::string TempFolder() {
   return folder;
 }
 
-std::string ProgramFolder() {
+std::string ProgramPath() {
   std::string buffer(4096, '\0');
   ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-  if (length <= 0) return "./";
+  if (length <= 0) return {};
   buffer.resize(static_cast<std::size_t>(length));
-  return ParentFolder(buffer);
+  return buffer;
+}
+
+std::string ProgramFolder() {
+  std::string path = ProgramPath();
+  if (path.empty()) return "./";
+  return ParentFolder(path);
 }
 
 std::string LongPath(const std::string& path) {

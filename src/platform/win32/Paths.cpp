@@ -78,20 +78,25 @@ std::string TempFolder() {
   return folder;
 }
 
-std::string ProgramFolder() {
+std::string ProgramPath() {
   std::wstring buffer(MAX_PATH + 1, L'\0');
   for (;;) {
     DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return std::string(".") + kPathDelim;
+    if (length == 0) return {};
     if (length < buffer.size()) {
       buffer.resize(length);
-      break;
+      return win32::Narrow(buffer);
     }
     // Truncated: the call does not say how much it needs.
-    if (buffer.size() >= 32768) return std::string(".") + kPathDelim;
+    if (buffer.size() >= 32768) return {};
     buffer.assign(buffer.size() * 2, L'\0');
   }
-  return win32::Narrow(buffer.substr(0, buffer.find_last_of(L"\\/") + 1));
+}
+
+std::string ProgramFolder() {
+  std::string path = ProgramPath();
+  if (path.empty()) return std::string(".") + kPathDelim;
+  return path.substr(0, path.find_last_of("\\/") + 1);
 }
 
 std::string LongPath(const std::string& path) {

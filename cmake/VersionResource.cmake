@@ -1,0 +1,81 @@
+# The program's version: one set of strings for every program of the project. On Windows they go
+# into each executable's version resource; elsewhere, where executables carry no resources,
+# lxplatform compiles them in (src/platform/posix/VersionStrings.h.in), so that the window's
+# caption reads the same on every system.
+#
+#   lx_add_version_resource(<target> DESCRIPTION <text> ORIGINAL_FILENAME <name.exe>
+#                           [MANIFEST <path to a .manifest>])
+#
+# Windows only (elsewhere it does nothing): writes a version resource for <target> into the build
+# tree and adds it to the target's sources; with MANIFEST, the manifest is embedded as the
+# program's application manifest (RT_MANIFEST, id 1).
+#
+# The resource deliberately has no ProductBuild value: the program derives its build number from
+# FileVersion.
+
+set(LX_VERSION_MAJOR 2)
+set(LX_VERSION_MINOR 2)
+set(LX_VERSION_PATCH 5)
+set(LX_VERSION_BUILD 0)
+set(LX_VERSION_COMPANY_NAME "Corvanta")
+set(LX_VERSION_LEGAL_COPYRIGHT "Copyright (C) Corvanta")
+set(LX_VERSION_PRODUCT_NAME "Lyrimo Profile Transfer")
+set(LX_VERSION_FILE_VERSION
+    "${LX_VERSION_MAJOR}.${LX_VERSION_MINOR}.${LX_VERSION_PATCH}.${LX_VERSION_BUILD}")
+set(LX_VERSION_PRODUCT_VERSION "${LX_VERSION_FILE_VERSION}")
+set(LX_VERSION_NUMBERS
+    "${LX_VERSION_MAJOR},${LX_VERSION_MINOR},${LX_VERSION_PATCH},${LX_VERSION_BUILD}")
+
+set(_lx_version_resource_dir "${CMAKE_CURRENT_LIST_DIR}")
+
+if(WIN32)
+  # The resource compiler (windres with MinGW-w64) builds the generated .rc files.
+  enable_language(RC)
+endif()
+
+# Text as the inside of a resource-script string: backslashes and quotes escaped.
+function(_lx_rc_quote out text)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\"\"" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(lx_add_version_resource target)
+  cmake_parse_arguments(ARG "" "DESCRIPTION;ORIGINAL_FILENAME;MANIFEST" "" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "lx_add_version_resource: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT ARG_DESCRIPTION OR NOT ARG_ORIGINAL_FILENAME)
+    message(FATAL_ERROR "lx_add_version_resource(${target}): DESCRIPTION and ORIGINAL_FILENAME are required")
+  endif()
+  if(NOT WIN32)
+    return()
+  endif()
+
+  get_filename_component(internal_name "${ARG_ORIGINAL_FILENAME}" NAME_WLE)
+  foreach(field DESCRIPTION ORIGINAL_FILENAME)
+    _lx_rc_quote(LX_RC_${field} "${ARG_${field}}")
+  endforeach()
+  _lx_rc_quote(LX_RC_INTERNAL_NAME "${internal_name}")
+  foreach(field COMPANY_NAME LEGAL_COPYRIGHT PRODUCT_NAME FILE_VERSION PRODUCT_VERSION)
+    _lx_rc_quote(LX_RC_${field} "${LX_VERSION_${field}}")
+  endforeach()
+  set(LX_RC_MANIFEST_LINE "")
+  if(ARG_MANIFEST)
+    get_filename_component(manifest "${ARG_MANIFEST}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(NOT EXISTS "${manifest}")
+      message(FATAL_ERROR "lx_add_version_resource(${target}): no manifest at ${manifest}")
+    endif()
+    _lx_rc_quote(quoted_manifest "${manifest}")
+    # 1 is the application manifest's id, 24 the manifest resource type.
+    set(LX_RC_MANIFEST_LINE "1 24 \"${quoted_manifest}\"")
+  endif()
+
+  set(rc "${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc")
+  configure_file("${_lx_version_resource_dir}/VersionResource.rc.in" "${rc}" @ONLY)
+  target_sources(${target} PRIVATE "${rc}")
+  if(ARG_MANIFEST)
+    # The generated script only names the manifest: a changed manifest must still rebuild it.
+    set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS "${manifest}")
+  endif()
+endfunction()

@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "platform/PathParts.h"
+#include "platform/Paths.h"
+#include "platform/VersionInfo.h"
+#include "platform/VersionRules.h"
+
+namespace lx::platform {
+namespace {
+
+// Executables here carry no resource; every program of the build answers with the compiled-in
+// strings, so the window's caption reads the same as on Windows.
+TEST(PosixVersionInfoTest, TheProgramsVersionIsCompiledIn) {
+  TVersionInfo info = ReadVersionInfo();
+  EXPECT_EQ(info.CompanyName, "Corvanta");
+  EXPECT_EQ(info.FileVersion, "2.2.5.0");
+  EXPECT_EQ(info.LegalCopyright, "Copyright (C) Corvanta");
+  EXPECT_EQ(info.ProductName, "Lyrimo Profile Transfer");
+  EXPECT_EQ(info.ProductVersion, "2.2.5.0");
+  EXPECT_EQ(info.ProductBuild, "2.2.5");
+}
+
+TEST(PosixVersionInfoTest, AnExecutableFileHasNoResourceToRead) {
+  std::string self = ProgramPath();
+  EXPECT_EQ(ParentFolder(self), ProgramFolder());
+  TVersionInfo info = ReadVersionInfoOf(self);
+  for (const VersionField& field : kVersionFields) EXPECT_EQ(info.*field.member, "") << field.name;
+}
+
+}  // namespace
+}  // namespace lx::platform
