@@ -1,0 +1,10 @@
+#include "AppVersionInfo.h"
+
+namespace lx {
+
+const platform::TVersionInfo& AppVersionInfo() {
+  static const platform::TVersionInfo info = platform::ReadVersionInfo();
+  return info;
+}
+
+}  // namespace lx

@@ -1,0 +1,77 @@
+#include "FileDialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace lx {
+
+namespace {
+
+TlxFileDialog::Answer& SeamAnswer() {
+  static TlxFileDialog::Answer answer;
+  return answer;
+}
+
+std::optional<TlxFileDialogRequest>& SeamLastRequest() {
+  static std::optional<TlxFileDialogRequest> request;
+  return request;
+}
+
+std::optional<QString>& SeamNextFileName() {
+  static std::optional<QString> next;
+  return next;
+}
+
+}  // namespace
+
+QStringList TlxFileDialog::NameFilters(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString& description = parts[i];
+    const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+    if (description.endsWith(QStringLiteral("(") + patterns + QStringLiteral(")"))) {
+      filters << description;
+    } else {
+      filters << description + QStringLiteral(" (") + patterns + QStringLiteral(")");
+    }
+  }
+  return filters;
+}
+
+QString TlxFileDialog::Execute(QWidget* owner, const TlxFileDialogRequest& request) {
+  if (auto& next = SeamNextFileName(); next) {
+    SeamLastRequest() = request;
+    QString path = *next;
+    next.reset();
+    return path;
+  }
+  if (SeamAnswer()) {
+    SeamLastRequest() = request;
+    return SeamAnswer()(request);
+  }
+  const bool save = request.kind == TlxFileDialogRequest::Kind::Save;
+  QFileDialog dialog(owner, request.title);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilters(NameFilters(request.filter));
+  if (!request.defaultExtension.isEmpty()) dialog.setDefaultSuffix(request.defaultExtension);
+  if (!request.initialName.isEmpty()) dialog.selectFile(request.initialName);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return QDir::toNativeSeparators(dialog.selectedFiles().first());
+}
+
+void TlxFileDialog::SetAnswer(Answer answer) {
+  SeamAnswer() = std::move(answer);
+}
+
+void TlxFileDialog::SetNextFileName(const QString& path) {
+  SeamNextFileName() = path;
+}
+
+std::optional<TlxFileDialogRequest> TlxFileDialog::LastRequest() {
+  return SeamLastRequest();
+}
+
+}  // namespace lx

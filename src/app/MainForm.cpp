@@ -1,0 +1,279 @@
+#include "MainForm.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+
+#include "AppVersionInfo.h"
+#include "ProfileItemFrame.h"
+#include "QtText.h"
+#include "RunWorker.h"
+#include "UiInbox.h"
+#include "kit/Button.h"
+#include "kit/CheckBox.h"
+#include "kit/ComboBox.h"
+#include "kit/InterfaceColor.h"
+#include "kit/Label.h"
+#include "kit/MessageManager.h"
+#include "kit/ProgressBar.h"
+#include "kit/SpeedButton.h"
+#include "kit/StyledLayout.h"
+#include "kit/TabControl.h"
+
+namespace lx {
+
+const char* const TForm_Main::kDesignCaption = "Lyrimo Profile Transfer";
+
+TForm_Main::TForm_Main(QWidget* owner) : TForm_Main(owner, TlxTransferEnvironment::System()) {}
+
+TForm_Main::TForm_Main(QWidget* owner, TlxTransferEnvironment environment)
+    : TlxForm(owner), FEnvironment(std::move(environment)), FInbox(std::make_unique<TlxUiInbox>()) {
+  TlxForm::SetMainForm(this);
+  BuildDesign();
+  SetInterfaceColor(true);
+
+  FExportList = new TlxProfileItemList(Layout_Export_Selection_Scroll);
+  FExportList->setObjectName(QStringLiteral("FExportList"));
+  FExportList->SetStyleLookup(QStringLiteral("lx.window.bk2.style"));
+  Layout_Export_Selection_Scroll->layout()->addWidget(FExportList);
+  FImportList = new TlxProfileItemList(Layout_Import_Selection_Scroll);
+  FImportList->setObjectName(QStringLiteral("FImportList"));
+  FImportList->SetStyleLookup(QStringLiteral("lx.window.bk2.style"));
+  Layout_Import_Selection_Scroll->layout()->addWidget(FImportList);
+
+  ConnectHandlers();
+
+  Layout_Progress->hide();
+  Layout_StatusResult->hide();
+  Layout_Export_Selection->hide();
+  Layout_Import_Selection->hide();
+
+  LoadInstalledVersions();
+  LoadExistingProfiles();
+  SetMode(modeExport);
+  UpdateButtons();
+  TlxMessageManager::Default().SendMessage(TlxInterfaceColorChangedMessage{});
+  setWindowTitle(QString::fromLatin1(kDesignCaption) + QLatin1Char(' ') +
+                 ToQt(AppVersionInfo().ProductBuild));
+
+  // The discovery's failure is shown once the window can be seen, and the window stays usable.
+  if (!FDiscoveryError.empty()) ShowPageNotice(ToQt(FDiscoveryError));
+}
+
+TForm_Main::~TForm_Main() {
+  // A run still going (the window destroyed without being closed) is stopped as a close would.
+  if (FWorkerThread) {
+    bool canClose = true;
+    FormCloseQuery(this, canClose);
+  }
+  // The inbox goes first: a size pass still measuring then drops its steps and stops.
+  FInbox.reset();
+  FFinishedWorker.reset();
+}
+
+void TForm_Main::ConnectHandlers() {
+  OnCloseQuery = [this](QObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
+  connect(CheckBox_IncludeResources, &TlxCheckBox::OnChange, this,
+          &TForm_Main::IncludeResourcesChange);
+  connect(CheckBox_SelectAllExport, &TlxCheckBox::OnChange, this,
+          &TForm_Main::SelectAllExportChange);
+  connect(CheckBox_SelectAllImport, &TlxCheckBox::OnChange, this,
+          &TForm_Main::SelectAllImportChange);
+  for (TlxSpeedButton* tab : {Button_Export, Button_Import}) {
+    connect(tab, &TlxSpeedButton::OnSelect, this, [this, tab] { Button_TabSelect(tab); });
+  }
+  connect(Button_BrowseExport, &TlxButton::clicked, this, &TForm_Main::Button_BrowseExportClick);
+  connect(Button_DoExport, &TlxButton::clicked, this, &TForm_Main::Button_DoExportClick);
+  connect(Button_BrowseImport, &TlxButton::clicked, this, &TForm_Main::Button_BrowseImportClick);
+  connect(Button_DoImport, &TlxButton::clicked, this, &TForm_Main::Button_DoImportClick);
+  connect(Button_Cancel, &TlxButton::clicked, this, &TForm_Main::Button_CancelClick);
+}
+
+void TForm_Main::LoadInstalledVersions() {
+  FTargetVersions = TargetVersionsOf(TlxProfilesMgr::GetInstalledVersions());
+  FInstalledVersions.clear();
+  QStringList names;
+  for (std::size_t i = 0; i < FTargetVersions.Versions.size(); ++i) {
+    FInstalledVersions.push_back(std::to_string(FTargetVersions.Versions[i]));
+    names << ToQt(FTargetVersions.Names[i]);
+  }
+  ComboBox_TargetVersion->Clear();
+  ComboBox_TargetVersion->SetItems(names);
+  ComboBox_TargetVersion->ItemIndexNoChange(FTargetVersions.DefaultIndex);
+}
+
+void TForm_Main::LoadExistingProfiles() {
+  try {
+    FExistingProfiles = TlxProfilesMgr::GetProfilesList();
+  } catch (const std::exception& e) {
+    // One unreadable descriptor must not keep the user from importing: the export list stays
+    // empty and the reason is shown.
+    FExistingProfiles.clear();
+    FDiscoveryError = std::string("Could not list the local profiles: ") + e.what();
+  }
+  FillExportList();
+}
+
+void TForm_Main::SetMode(TlxMode value) {
+  FMode = value;
+  TabControl_Main->SetTabIndex(static_cast<int>(value));
+  Layout_StatusResult->hide();
+  HidePageNotices();
+  Label_Description->setText(
+      value == modeExport
+          ? QStringLiteral("Export Lyrimo profiles into an archive file for transfer to another "
+                           "computer.")
+          : QStringLiteral("Import profiles from an .lyprofile archive file."));
+}
+
+void TForm_Main::Button_TabSelect(QObject* sender) {
+  if (auto* button = qobject_cast<TlxSpeedButton*>(sender)) {
+    SetMode(static_cast<TlxMode>(button->Tag() & 0xFF));
+  }
+}
+
+bool TForm_Main::IsBusy() const {
+  return !Layout_Progress->isHidden();
+}
+
+void TForm_Main::UpdateButtons() {
+  const bool busy = IsBusy();
+  bool anyExportChecked = false;
+  bool selectedSizePending = false;
+  for (int i = 0; i < FExportList->Count(); ++i) {
+    const TFrame_ProfileItem* row = FExportList->GetItem(i);
+    if (!row->IsChecked()) continue;
+    anyExportChecked = true;
+    const int index = row->DataIndex();
+    if (index >= 0 && static_cast<std::size_t>(index) < FExistingProfiles.size() &&
+        FExistingProfiles[static_cast<std::size_t>(index)]->TotalSizeBytes() < 0) {
+      selectedSizePending = true;
+    }
+  }
+  bool anyImportChecked = false;
+  for (int i = 0; i < FImportList->Count() && !anyImportChecked; ++i) {
+    anyImportChecked = FImportList->GetItem(i)->IsChecked();
+  }
+  Button_DoExport->setEnabled(!busy && anyExportChecked && !selectedSizePending);
+  Button_DoImport->setEnabled(!busy && anyImportChecked);
+  Button_Export->setEnabled(!busy);
+  Button_Import->setEnabled(!busy);
+}
+
+void TForm_Main::SetBusy(bool busy) {
+  Layout_Progress->setVisible(busy);
+  Panel_TabButtons->setEnabled(!busy);
+  if (busy) {
+    ProgressBar_Main->SetValue(0);
+    Label_Status->setText(QStringLiteral("Starting..."));
+    Layout_StatusResult->hide();
+    HidePageNotices();
+    TabControl_Main->SetTabIndex(2);
+  } else {
+    // The worker's object lives on until its termination notice, which follows this step.
+    if (FWorkerThread) FFinishedWorker = std::move(FWorkerThread);
+    UpdateButtons();
+  }
+}
+
+void TForm_Main::ShowResult(bool /*success*/, const QString& text) {
+  Layout_StatusResult->show();
+  Label_Result->setText(text);
+  // The result area belongs to the progress page; a refusal made while a mode page is in view
+  // is shown on that page, where the user is looking.
+  if (TabControl_Main->TabIndex() != 2) ShowPageNotice(text);
+}
+
+void TForm_Main::ShowPageNotice(const QString& text) {
+  TlxLabel* notice =
+      TabControl_Main->TabIndex() == modeImport ? Label_ImportNotice : Label_ExportNotice;
+  notice->setText(text);
+  notice->show();
+}
+
+void TForm_Main::HidePageNotices() {
+  Label_ExportNotice->hide();
+  Label_ImportNotice->hide();
+}
+
+bool TForm_Main::IsHostRunning() const {
+  return FEnvironment.HostRunning();
+}
+
+void TForm_Main::ShowRefusal(const TlxTransferCheck& check) {
+  switch (check.Notice) {
+    case TlxNotice::WarningDialog:
+      lxMessageDlg(check.Text, mtWarning, {mbOK}, 0, mrOk);
+      break;
+    case TlxNotice::ErrorDialog:
+      lxMessageDlg(check.Text, mtError, {mbOK}, 0, mrOk);
+      break;
+    case TlxNotice::ResultText:
+      ShowResult(false, ToQt(check.Text));
+      break;
+    case TlxNotice::None:
+      break;
+  }
+}
+
+void TForm_Main::StartRun(
+    std::function<TlxRunOutcome(const TlxArchiveProgress&, const std::atomic<bool>&)> body) {
+  FCancel = false;
+  SetBusy(true);
+  UpdateButtons();
+  auto worker = std::make_unique<TlxRunWorker>();
+  const std::uint64_t workerId = worker->Id();
+  TlxRunWorker& started = *worker;
+  FWorkerThread = std::move(worker);
+  // The worker reaches the window only through the inbox, and the window outlives it: a close
+  // waits for the run to stop. The termination notice is its last step.
+  started.Start([this, inbox = FInbox->Channel(), body = std::move(body), workerId] {
+    const TlxArchiveProgress onArchiveProgress = [this, &inbox](const std::string& status,
+                                                                std::int32_t percent) {
+      inbox->Post([this, text = ToQt(status), percent] {
+        ProgressBar_Main->SetValue(percent);
+        Label_Status->setText(text);
+      });
+    };
+    TlxRunOutcome outcome = body(onArchiveProgress, FCancel);
+    inbox->Post([this, outcome = std::move(outcome)] { OnRunCompleted(outcome); });
+    inbox->Post([this, workerId] { WorkerTerminated(workerId); });
+  });
+}
+
+void TForm_Main::OnRunCompleted(const TlxRunOutcome& outcome) {
+  SetBusy(false);
+  ShowResult(outcome.End == TlxRunEnd::Succeeded, ToQt(outcome.Text));
+}
+
+void TForm_Main::WorkerTerminated(std::uint64_t workerId) {
+  // Joining here is immediate: the notice is the worker's last step.
+  if (FWorkerThread && FWorkerThread->Id() == workerId) {
+    FWorkerThread.reset();
+  } else if (FFinishedWorker && FFinishedWorker->Id() == workerId) {
+    FFinishedWorker.reset();
+  }
+}
+
+void TForm_Main::Button_CancelClick() {
+  FCancel = true;
+  Label_Status->setText(QStringLiteral("Cancelling..."));
+}
+
+void TForm_Main::FormCloseQuery(QObject* /*sender*/, bool& canClose) {
+  if (FWorkerThread) {
+    FCancel = true;
+    std::unique_ptr<TlxRunWorker> worker = std::move(FWorkerThread);
+    // The worker's steps keep running while we wait, so a worker that waits on the UI thread
+    // could still finish.
+    while (!worker->Finished()) {
+      FInbox->Drain();
+      FInbox->WaitForStep(std::chrono::milliseconds(20));
+    }
+    worker.reset();
+    FInbox->Drain();
+  }
+  canClose = true;
+}
+
+}  // namespace lx

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QTest>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "app/SizePass.h"
+#include "kit/InterfaceColor.h"
+#include "kit/MessageDlg.h"
+#include "kit/Style.h"
+#include "transfer/TransferEnvironment.h"
+#include "transfer/TransferSizes.h"
+
+namespace lx::test {
+
+inline void SetEnv(const char* name, const std::string& value) {
+  ::setenv(name, value.c_str(), 1);
+}
+
+// A computer of the test's own: the sample host's descriptors in a fresh ProgramData (their data
+// folders stay where the sample host keeps them, read only), an empty public documents folder
+// that imports go to, and a temporary folder of its own.
+class Sandbox {
+ public:
+  Sandbox() {
+    namespace fs = std::filesystem;
+    if (const char* before = std::getenv("TMPDIR")) temp_before_ = before;
+    fs::copy(fs::path(SampleHostDir()) / "ProgramData", fs::path(folder_ / "ProgramData"),
+             fs::copy_options::recursive);
+    MakeFolder(folder_ / "Public Documents");
+    MakeFolder(folder_ / "Temp");
+    SetEnv("LYRIMO_PROGRAMDATA", folder_ / "ProgramData");
+    SetEnv("LYRIMO_PUBLIC_DOCUMENTS", folder_ / "Public Documents");
+    SetEnv("TMPDIR", folder_ / "Temp");
+  }
+  ~Sandbox() {
+    TlxSizePass::WaitForAll();
+    // The next sandbox's folder goes where this one's did.
+    if (temp_before_) {
+      SetEnv("TMPDIR", *temp_before_);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+  }
+
+  std::string operator/(const std::string& relative) const { return folder_ / relative; }
+  // Names in a folder of the sandbox, sorted.
+  std::vector<std::string> Names(const std::string& relative) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_ / relative, ec)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  std::optional<std::string> temp_before_;
+  TempFolder folder_;
+};
+
+// Holds the size pass before the profile at `holdAt` until Release: tests can look at the window
+// while some profiles are measured and others are not.
+class SizePassGate {
+ public:
+  explicit SizePassGate(int holdAt) : hold_at_(holdAt) {
+    TlxSizePass::SetMeasure([this](TlxProfile& profile) {
+      {
+        std::unique_lock lock(mutex_);
+        const int index = measured_++;
+        released_.wait(lock, [&] { return open_ || index < hold_at_; });
+      }
+      MeasureProfile(profile);
+    });
+  }
+  ~SizePassGate() {
+    Release();
+    TlxSizePass::WaitForAll();
+    TlxSizePass::SetMeasure(nullptr);
+  }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    released_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  int hold_at_;
+  int measured_ = 0;
+  bool open_ = false;
+};
+
+// Records every message dialog instead of showing it, answering its default.
+class DialogRecorder : public IlxMessageDlg {
+ public:
+  struct Shown {
+    std::string title;
+    std::string msg;
+    TMsgDlgType type;
+  };
+  static std::vector<Shown>& Log() {
+    static std::vector<Shown> log;
+    return log;
+  }
+  static void Install() {
+    Log().clear();
+    TlxMessageDlg::RegisterDefaultCreateMethod([] { return std::make_shared<DialogRecorder>(); });
+  }
+  TModalResult lxMessageDlgEx(const std::string& title, const std::string& msg, TMsgDlgType type,
+                              const TlxVarArray&, const TlxVarArray&, int,
+                              TModalResult defaultResult) override {
+    Log().push_back({title, msg, type});
+    return defaultResult;
+  }
+};
+
+inline void StartKit() {
+  if (QFontDatabase::families().isEmpty())
+    qFatal("No font available to Qt (install fonts-dejavu-core).");
+  TlxStyle::Install();
+  SetInterfaceColor(true);
+}
+
+}  // namespace lx::test

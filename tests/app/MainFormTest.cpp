@@ -1,0 +1,312 @@
+// The window without runs: start-up, modes, the lists with their totals and Select All, the
+// size pass, and the refusals before a run.
+#include <QtTest>
+#include <filesystem>
+
+#include "AppTestSupport.h"
+#include "app/FileDialog.h"
+#include "app/MainForm.h"
+#include "app/ProfileItemFrame.h"
+#include "kit/Button.h"
+#include "kit/CheckBox.h"
+#include "kit/ComboBox.h"
+#include "kit/Edit.h"
+#include "kit/Label.h"
+#include "kit/SpeedButton.h"
+#include "kit/StyledLayout.h"
+#include "kit/TabControl.h"
+#include "platform/NamedMutex.h"
+#include "profiles/ByteSize.h"
+
+using namespace lx;
+using namespace lx::test;
+
+namespace {
+
+QStringList RowTexts(TlxProfileItemList& list) {
+  QStringList texts;
+  for (int i = 0; i < list.Count(); ++i) texts << list.GetItem(i)->Text();
+  return texts;
+}
+
+void WaitForSizes(TForm_Main& form) {
+  QTRY_VERIFY_WITH_TIMEOUT(
+      std::all_of(form.ExistingProfiles().begin(), form.ExistingProfiles().end(),
+                  [](const auto& p) { return p->TotalSizeBytes() >= 0; }),
+      60000);
+}
+
+QString Total(std::int64_t bytes) {
+  return QStringLiteral("Total selected: ") + QString::fromStdString(FormatByteSize(bytes));
+}
+
+}  // namespace
+
+class MainFormTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { StartKit(); }
+  void init() { DialogRecorder::Install(); }
+
+  void StartsOnTheExportPageWithEveryProfileAndTheTargetVersions() {
+    Sandbox sandbox;
+    TForm_Main form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("Lyrimo Profile Transfer 2.2.5"));
+    QCOMPARE(form.TabControl_Main->TabIndex(), 0);
+    QCOMPARE(form.Label_Description->text(),
+             QStringLiteral(
+                 "Export Lyrimo profiles into an archive file for transfer to another computer."));
+    QVERIFY(form.Button_Export->IsSelected());
+    QVERIFY(form.Layout_Progress->isHidden());
+    QVERIFY(form.Layout_StatusResult->isHidden());
+    QVERIFY(!form.IsBusy());
+    // Versions 0, 2 and 3 are installed; only 2 and 3 can receive an import, the highest chosen.
+    QCOMPARE(form.InstalledVersions(), (std::vector<std::string>{"2", "3"}));
+    QCOMPARE(form.ComboBox_TargetVersion->Items(), (QStringList{"Lyrimo 7", "Lyrimo 8"}));
+    QCOMPARE(form.ComboBox_TargetVersion->ItemIndex(), 1);
+    // Before the first size arrives every row is being calculated and Export waits.
+    QCOMPARE(form.ExportList().Count(), 6);
+    QCOMPARE(form.ExportList().GetItem(0)->Text(),
+             QStringLiteral("(Lyrimo 2007-2009) Classic \u2014 Calculating..."));
+    QCOMPARE(form.Label_ExportTotalSize->text(), QStringLiteral("Total selected: Calculating..."));
+    QVERIFY(!form.Button_DoExport->isEnabled());
+    QVERIFY(!form.Button_DoImport->isEnabled());
+    QVERIFY(form.Edit_ExportPath->Text().isEmpty());
+    QVERIFY(!form.Edit_ExportPath->isEnabled());
+    QCOMPARE(form.Edit_ExportPath->TextPrompt(),
+             QStringLiteral("Click Browse to choose export file name."));
+    QCOMPARE(form.Edit_ImportPath->TextPrompt(),
+             QStringLiteral("Click Browse to select profile archive."));
+    QVERIFY(form.CheckBox_IncludeResources->IsChecked());
+    QVERIFY(form.Layout_Import_Selection->isHidden());
+
+    WaitForSizes(form);
+    std::int64_t sum = 0;
+    for (const auto& p : form.ExistingProfiles()) sum += p->TotalSizeBytes();
+    QCOMPARE(form.Label_ExportTotalSize->text(), Total(sum));
+    QVERIFY(form.Button_DoExport->isEnabled());
+    QVERIFY(!RowTexts(form.ExportList()).join('\n').contains("Calculating"));
+  }
+
+  void ModesSwitchThroughTheTabButtons() {
+    Sandbox sandbox;
+    TForm_Main form;
+    form.Button_TabSelect(form.Button_Import);
+    QCOMPARE(form.TabControl_Main->TabIndex(), 1);
+    QCOMPARE(form.Label_Description->text(),
+             QStringLiteral("Import profiles from an .lyprofile archive file."));
+    form.Button_TabSelect(form.Button_Export);
+    QCOMPARE(form.TabControl_Main->TabIndex(), 0);
+    form.Button_TabSelect(nullptr);  // not a tab button: nothing happens
+    QCOMPARE(form.TabControl_Main->TabIndex(), 0);
+  }
+
+  void BusyIsTheProgressLayoutNotBeingHidden() {
+    Sandbox sandbox;
+    TForm_Main form;  // never shown: isVisible() would be false throughout
+    WaitForSizes(form);
+    form.SetBusy(true);
+    QVERIFY(form.IsBusy());
+    QCOMPARE(form.TabControl_Main->TabIndex(), 2);
+    QCOMPARE(form.Label_Status->text(), QStringLiteral("Starting..."));
+    form.UpdateButtons();
+    QVERIFY(!form.Button_DoExport->isEnabled());
+    QVERIFY(!form.Button_Export->isEnabled());
+    QVERIFY(!form.Button_Import->isEnabled());
+    QVERIFY(!form.Panel_TabButtons->isEnabled());
+    form.SetBusy(false);
+    form.ShowResult(true, QStringLiteral("done"));
+    QCOMPARE(form.TabControl_Main->TabIndex(), 2);  // the page stays until a tab is chosen
+    QVERIFY(!form.Layout_StatusResult->isHidden());
+    QVERIFY(form.Button_DoExport->isEnabled());
+    form.Button_TabSelect(form.Button_Export);
+    QCOMPARE(form.TabControl_Main->TabIndex(), 0);
+    QVERIFY(form.Layout_StatusResult->isHidden());
+  }
+
+  void SelectAllAndTheRowsFollowEachOther() {
+    Sandbox sandbox;
+    TForm_Main form;
+    WaitForSizes(form);
+    auto& rows = form.ExportList();
+    TlxCheckBox& all = *form.CheckBox_SelectAllExport;
+    rows.GetItem(1)->SetIsChecked(false);
+    QCOMPARE(all.State(), cbGrayed);
+    const std::int64_t withoutRow1 = form.GetExportSize(0) + form.GetExportSize(2) +
+                                     form.GetExportSize(3) + form.GetExportSize(4) +
+                                     form.GetExportSize(5);
+    QCOMPARE(form.Label_ExportTotalSize->text(), Total(withoutRow1));
+    rows.GetItem(1)->SetIsChecked(true);
+    QCOMPARE(all.State(), cbChecked);
+
+    all.SetIsChecked(false);  // as a click does
+    for (int i = 0; i < rows.Count(); ++i) QVERIFY(!rows.GetItem(i)->IsChecked());
+    QCOMPARE(form.Label_ExportTotalSize->text(), QStringLiteral("Total selected: 0 B"));
+    QVERIFY(!form.Button_DoExport->isEnabled());
+
+    rows.GetItem(3)->SetIsChecked(true);  // one of six: partial
+    QCOMPARE(all.State(), cbGrayed);
+    all.SetIsChecked(true);  // a click on a partial box checks every row
+    QCOMPARE(all.State(), cbChecked);
+    for (int i = 0; i < rows.Count(); ++i) QVERIFY(rows.GetItem(i)->IsChecked());
+    QVERIFY(form.Button_DoExport->isEnabled());
+  }
+
+  void IncludeMediaChangesRowsAndTotalButNotWhetherARowShowsASize() {
+    Sandbox sandbox;
+    TForm_Main form;
+    WaitForSizes(form);
+    const TlxProfile& first = *form.ExistingProfiles()[0];
+    QVERIFY(first.ResourcesSizeBytes() > 0);
+    form.CheckBox_IncludeResources->SetIsChecked(false);
+    QCOMPARE(form.GetExportSize(0), first.TotalSizeBytes() - first.ResourcesSizeBytes());
+    QVERIFY(form.ExportList().GetItem(0)->Text().endsWith(QString::fromStdString(
+        FormatByteSize(first.TotalSizeBytes() - first.ResourcesSizeBytes()))));
+    std::int64_t sum = 0;
+    for (int i = 0; i < 6; ++i) sum += form.GetExportSize(i);
+    QCOMPARE(form.Label_ExportTotalSize->text(), Total(sum));
+  }
+
+  void DuringTheSizePassOnlyMeasuredProfilesCountAndExportWaitsForTheChosenOnes() {
+    Sandbox sandbox;
+    SizePassGate gate(2);  // profiles 0 and 1 are measured, the pass waits before profile 2
+    TForm_Main form;
+    QTRY_VERIFY_WITH_TIMEOUT(form.ExistingProfiles()[1]->TotalSizeBytes() >= 0, 60000);
+    QVERIFY(form.ExistingProfiles()[2]->TotalSizeBytes() < 0);
+    QCOMPARE(form.Label_ExportTotalSize->text(),
+             Total(form.GetExportSize(0) + form.GetExportSize(1)));
+    QVERIFY(
+        form.ExportList().GetItem(2)->Text().endsWith(QStringLiteral(" \u2014 Calculating...")));
+    QVERIFY(!form.ExportList().GetItem(1)->Text().contains(QStringLiteral("Calculating")));
+    QVERIFY(!form.Button_DoExport->isEnabled());
+    // Unchecking the unmeasured profiles lets the measured ones go.
+    for (int i = 2; i < 6; ++i) form.ExportList().GetItem(i)->SetIsChecked(false);
+    QCOMPARE(form.CheckBox_SelectAllExport->State(), cbGrayed);
+    QVERIFY(form.Button_DoExport->isEnabled());
+    // Select All brings them back, and Export waits again.
+    form.CheckBox_SelectAllExport->SetIsChecked(true);
+    QVERIFY(!form.Button_DoExport->isEnabled());
+    gate.Release();
+    WaitForSizes(form);
+    QTRY_VERIFY(form.Button_DoExport->isEnabled());
+  }
+
+  void AWindowClosedDuringTheSizePassFreesItsProfilesSafely() {
+    Sandbox sandbox;
+    SizePassGate gate(1);
+    {
+      TForm_Main form;
+      form.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&form));
+      QVERIFY(form.close());
+    }  // the window and its profiles are gone while the pass waits at profile 1
+    gate.Release();
+    TlxSizePass::WaitForAll();  // the pass ends without touching the freed window
+  }
+
+  void AFailedDiscoveryLeavesAUsableWindowAndSaysWhy() {
+    Sandbox sandbox;
+    // A descriptor that cannot be read: every read of this file fails with an I/O error (the
+    // reader retries for a few seconds before it gives up).
+    std::filesystem::create_symlink("/proc/self/mem",
+                                    sandbox / "ProgramData/Corvanta/Lyrimo.v8/Profiles/Broken.lyp");
+    TForm_Main form;
+    QVERIFY(!form.DiscoveryError().empty());
+    QCOMPARE(form.ExportList().Count(), 0);
+    QVERIFY(!form.Label_ExportNotice->isHidden());
+    QVERIFY(form.Label_ExportNotice->text().contains(QStringLiteral("Broken.lyp")));
+    QVERIFY(!form.Button_DoExport->isEnabled());
+    QCOMPARE(form.ComboBox_TargetVersion->Count(), 2);  // import still works
+  }
+
+  void ExportRefusalsShowTheirTextWhereTheUserLooks() {
+    Sandbox sandbox;
+    TForm_Main form;
+    WaitForSizes(form);
+    // The host running, through its mutex held by this test.
+    {
+      bool existed = false;
+      auto mutex = platform::NamedMutexHandle::Create("LyrimoAppMutex8", existed);
+      QVERIFY(mutex);
+      form.Button_DoExportClick();
+      QCOMPARE(int(DialogRecorder::Log().size()), 1);
+      QCOMPARE(DialogRecorder::Log()[0].msg,
+               std::string("Lyrimo is currently running.\r\n\r\nPlease close Lyrimo before "
+                           "exporting profiles."));
+      QCOMPARE(DialogRecorder::Log()[0].type, mtWarning);
+      QVERIFY(!form.IsBusy());
+    }
+    // No path: the save dialog opens; cancelling it ends everything without a word.
+    TlxFileDialog::SetNextFileName(QString());
+    form.Button_DoExportClick();
+    QVERIFY(TlxFileDialog::LastRequest().has_value());
+    const TlxFileDialogRequest asked = *TlxFileDialog::LastRequest();
+    QCOMPARE(asked.title, QStringLiteral("Save Profile Archive"));
+    QCOMPARE(asked.filter, QStringLiteral("Lyrimo Profile Archive (*.lyprofile)|*.lyprofile"));
+    QCOMPARE(asked.defaultExtension, QStringLiteral("lyprofile"));
+    QCOMPARE(asked.initialName, QStringLiteral("Lyrimo Profiles"));
+    QVERIFY(asked.confirmOverwrite);
+    QCOMPARE(int(DialogRecorder::Log().size()), 1);
+    QVERIFY(!form.IsBusy());
+    QVERIFY(form.Label_ExportNotice->isHidden());
+    // Nothing chosen: the refusal appears on the export page itself.
+    TlxFileDialog::SetNextFileName(QString::fromStdString(sandbox / "out.lyprofile"));
+    form.Button_BrowseExportClick();
+    form.CheckBox_SelectAllExport->SetIsChecked(false);
+    form.Button_DoExportClick();
+    QVERIFY(!form.Label_ExportNotice->isHidden());
+    QCOMPARE(form.Label_ExportNotice->text(), QStringLiteral("No profiles selected for export."));
+    QCOMPARE(form.Label_Result->text(), QStringLiteral("No profiles selected for export."));
+    QVERIFY(!form.IsBusy());
+    form.Button_TabSelect(form.Button_Export);
+    QVERIFY(form.Label_ExportNotice->isHidden());
+  }
+
+  void TheSpaceChecksCollectEveryBlockInOneErrorDialog() {
+    Sandbox sandbox;
+    TlxTransferEnvironment env = TlxTransferEnvironment::System();
+    env.HostRunning = [] { return false; };
+    env.TempFolder = [] { return std::string("/tmp-small/"); };
+    env.Volumes.FreeSpaceBytes = [](const std::string&) { return std::int64_t{10}; };
+    env.Volumes.FileSystemName = [](const std::string&) { return std::string("NTFS"); };
+    TForm_Main form(nullptr, env);
+    WaitForSizes(form);
+    TlxFileDialog::SetNextFileName(QString::fromStdString(sandbox / "out.lyprofile"));
+    form.Button_DoExportClick();
+    QCOMPARE(int(DialogRecorder::Log().size()), 1);
+    const std::string& msg = DialogRecorder::Log()[0].msg;
+    QCOMPARE(DialogRecorder::Log()[0].type, mtError);
+    QVERIFY(msg.rfind("Not enough space on the temporary drive.\r\nRequired: ", 0) == 0);
+    QVERIFY(msg.find("Location: /tmp-small/\r\n\r\nNot enough space on the destination drive.") !=
+            std::string::npos);
+    QVERIFY(!form.IsBusy());
+    QVERIFY(!form.WorkerRunning());
+  }
+
+  void ImportRefusalsAndArchivesThatCannotBeRead() {
+    Sandbox sandbox;
+    TForm_Main form;
+    form.Button_TabSelect(form.Button_Import);
+    // A file that is not an archive: the list stays empty and Import cannot start.
+    WriteFile(sandbox / "broken.lyprofile", "not a zip");
+    TlxFileDialog::SetNextFileName(QString::fromStdString(sandbox / "broken.lyprofile"));
+    form.Button_BrowseImportClick();
+    const TlxFileDialogRequest asked = *TlxFileDialog::LastRequest();
+    QCOMPARE(asked.title, QStringLiteral("Select Profile Archive"));
+    QCOMPARE(
+        asked.filter,
+        QStringLiteral("Lyrimo Profile Archive (*.lyprofile)|*.lyprofile|All Files (*.*)|*.*"));
+    QVERIFY(asked.defaultExtension.isEmpty());
+    QVERIFY(form.Label_ImportNotice->text().startsWith(QStringLiteral("Could not read archive: ")));
+    QVERIFY(!form.Label_ImportNotice->isHidden());
+    QVERIFY(form.ImportManifest() == nullptr);
+    QVERIFY(!form.Button_DoImport->isEnabled());
+    // Pressed anyway (Enter on the page): refused, nothing starts.
+    form.Button_DoImportClick();
+    QCOMPARE(form.Label_ImportNotice->text(), QStringLiteral("No profiles selected for import."));
+    QVERIFY(!form.IsBusy());
+  }
+};
+
+QTEST_MAIN(MainFormTest)
+#include "MainFormTest.moc"
