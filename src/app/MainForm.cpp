@@ -71,6 +71,14 @@ TForm_Main::~TForm_Main() {
   FFinishedWorker.reset();
 }
 
+void TForm_Main::DoBeforeFirstShow() {
+  // Centred on the screen it opens on, the first time only.
+  if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+    const QRect available = screen->availableGeometry();
+    move(available.center() - QPoint(width() / 2, height() / 2));
+  }
+}
+
 void TForm_Main::ConnectHandlers() {
   OnCloseQuery = [this](QObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
   connect(CheckBox_IncludeResources, &TlxCheckBox::OnChange, this,

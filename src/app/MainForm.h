@@ -142,6 +142,9 @@ class TForm_Main : public TlxForm {
   TlxStyledLayout* Layout_StatusResult = nullptr;
   TlxLabel* Label_Result = nullptr;
 
+ protected:
+  void DoBeforeFirstShow() override;
+
  private:
   // The controls as designed: texts, docking, sizes, styles.
   void BuildDesign();

@@ -123,6 +123,23 @@ class MainFormRunTest : public QObject {
     QCOMPARE(form.TabControl_Main->TabIndex(), 0);
   }
 
+  void EscapeCancelsARunAndEnterStartsOne() {
+    Sandbox sandbox;
+    const std::string archive = sandbox / "Keys.lyprofile";
+    TForm_Main form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    WaitForSizes(form);
+    TlxFileDialog::SetNextFileName(QString::fromStdString(archive));
+    QTest::keyClick(&form, Qt::Key_Return);  // Export is the export page's default button
+    QVERIFY(form.IsBusy());
+    QTest::keyClick(&form, Qt::Key_Escape);  // Cancel is the window's cancel button
+    QVERIFY(form.CancelRequested());
+    WaitForResult(form);
+    QCOMPARE(form.Label_Result->text(), QStringLiteral("Export cancelled."));
+    QVERIFY(form.isVisible());
+  }
+
   void ClosingDuringARunWaitsForItToStop() {
     Sandbox sandbox;
     const std::string archive = sandbox / "Closed.lyprofile";
