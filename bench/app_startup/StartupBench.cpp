@@ -29,6 +29,7 @@ struct StartFigures {
   double fromSpawnMs = 0;
   double fromMainMs = 0;
   double fromKernelStartMs = 0;
+  double constructionMs = 0;
 };
 
 double Ms(std::int64_t ns) {
@@ -65,12 +66,16 @@ int RunStartupChild(std::int64_t mainNs, int argc, char** argv, StartupChild kin
   TlxStyle::Install();
   TlxMessageDlgQt::Register();
   std::int64_t frameNs = -1;
+  const std::int64_t constructionStartNs = BootNs();
+  std::int64_t constructedNs = -1;
   if (kind == StartupChild::Window) {
     TForm_Main form;
+    constructedNs = BootNs();
     frameNs = ShowUntilFirstFrame(form);
   } else {
     TlxForm form;
     form.resize(TForm_Main::kClientWidth, TForm_Main::kClientHeight);
+    constructedNs = BootNs();
     frameNs = ShowUntilFirstFrame(form);
   }
   TlxSizePass::WaitForAll();
@@ -84,7 +89,8 @@ int RunStartupChild(std::int64_t mainNs, int argc, char** argv, StartupChild kin
   const auto since = [frameNs](std::int64_t ns) {
     return ns < 0 ? -1LL : static_cast<long long>(frameNs - ns);
   };
-  std::printf("frame %lld %lld %lld %s\n", since(spawnNs), since(mainNs), since(kernelStartNs),
+  std::printf("frame %lld %lld %lld %lld %s\n", since(spawnNs), since(mainNs), since(kernelStartNs),
+              static_cast<long long>(constructedNs - constructionStartNs),
               qPrintable(QGuiApplication::platformName()));
   return 0;
 }
@@ -109,12 +115,14 @@ std::optional<StartFigures> StartChild(const std::string& self, StartupChild kin
   long long fromSpawn = -1;
   long long fromMain = -1;
   long long fromKernel = -1;
+  long long construction = -1;
   StartFigures figures;
-  line >> tag >> fromSpawn >> fromMain >> fromKernel >> figures.platform;
+  line >> tag >> fromSpawn >> fromMain >> fromKernel >> construction >> figures.platform;
   if (tag != "frame" || fromSpawn < 0 || fromMain < 0) return std::nullopt;
   figures.fromSpawnMs = Ms(fromSpawn);
   figures.fromMainMs = Ms(fromMain);
   figures.fromKernelStartMs = Ms(fromKernel);
+  figures.constructionMs = Ms(construction);
   return figures;
 }
 
@@ -122,14 +130,16 @@ void PrintRow(const char* what, const std::vector<StartFigures>& figures) {
   std::vector<double> spawn;
   std::vector<double> main;
   std::vector<double> kernel;
+  std::vector<double> construction;
   for (const StartFigures& f : figures) {
+    construction.push_back(f.constructionMs);
     spawn.push_back(f.fromSpawnMs);
     main.push_back(f.fromMainMs);
     kernel.push_back(f.fromKernelStartMs);
   }
-  std::printf("| %s | %s | %zu | %.1f | %.1f | %.1f | %.1f | %.0f |\n", what,
+  std::printf("| %s | %s | %zu | %.1f | %.1f | %.1f | %.1f | %.0f | %.1f |\n", what,
               figures.front().platform.c_str(), figures.size(), Median(spawn), Max(spawn),
-              Median(main), Max(main), Median(kernel));
+              Median(main), Max(main), Median(kernel), Median(construction));
 }
 
 }  // namespace
@@ -137,7 +147,8 @@ void PrintRow(const char* what, const std::vector<StartFigures>& figures) {
 void PrintStartupHeader() {
   std::printf(
       "| window | platform | runs | from spawn, median ms | max ms | from main, median ms | max "
-      "ms | from kernel start (10 ms ticks), median ms |\n|---|---|---|---|---|---|---|---|\n");
+      "ms | from kernel start (10 ms ticks), median ms | constructor, median ms |\n"
+      "|---|---|---|---|---|---|---|---|---|\n");
 }
 
 int RunStartupRuns(const std::string& self, const std::string& host, int runs) {

@@ -10,8 +10,9 @@ namespace lx::bench {
 enum class StartupChild { Window, Empty };
 
 // One start as the program makes it, ended at the first painted frame. Prints
-// "frame <from spawn> <from main> <from kernel start> <platform>" (nanoseconds; "from spawn" is
-// -1 unless the launcher passed its spawn time). `mainNs` is the boot clock at main's entry.
+// "frame <from spawn> <from main> <from kernel start> <constructor> <platform>" (nanoseconds;
+// "from spawn" is -1 unless the launcher passed its spawn time; "constructor" is the form's
+// construction alone). `mainNs` is the boot clock at main's entry.
 int RunStartupChild(std::int64_t mainNs, int argc, char** argv, StartupChild kind);
 
 // The header of the rows RunStartupRuns prints.
