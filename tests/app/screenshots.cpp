@@ -62,7 +62,10 @@ bool RunFinished(const TForm_Main& form) {
 // real export into it, the import page with that archive loaded, both pages at the window's
 // minimum size, and the progress page.
 bool ShootPages(const Sandbox& sandbox) {
-  const QString archive = QString::fromStdString(sandbox / "Lyrimo Profiles.lyprofile");
+  // A destination as deep as users choose them, to show how the window copes with long paths.
+  const std::string folder = sandbox / "Transfers/2026-12-20 Christmas service and youth evening";
+  MakeFolder(folder);
+  const QString archive = QString::fromStdString(folder + "/Lyrimo Profiles.lyprofile");
   TForm_Main form;
   form.show();
   bool ok = QTest::qWaitForWindowExposed(&form);
