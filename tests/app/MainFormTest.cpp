@@ -124,6 +124,31 @@ class MainFormTest : public QObject {
     QVERIFY(form.Layout_StatusResult->isHidden());
   }
 
+  void ALongResultIsShownWholeAndTheStatusLineNeverWidensTheWindow() {
+    Sandbox sandbox;
+    TForm_Main form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.SetBusy(true);
+    form.Label_Status->setText(QStringLiteral("Adding: ") + QString(300, QLatin1Char('x')));
+    QCoreApplication::processEvents();
+    QCOMPARE(form.width(), TForm_Main::kClientWidth);
+    form.SetBusy(false);
+    const QString failure = QStringLiteral("Export failed: Cannot read folder \"") +
+                            QStringLiteral("/media/usb/Lyrimo Backup/Old Computer/").repeated(6) +
+                            QStringLiteral("\".");
+    form.ShowResult(false, failure);
+    QCoreApplication::processEvents();
+    QCOMPARE(form.width(), TForm_Main::kClientWidth);
+    QLabel& result = *form.Label_Result;
+    QVERIFY(result.heightForWidth(result.width()) > 3 * result.fontMetrics().height());
+    QTRY_VERIFY2(result.height() >= result.heightForWidth(result.width()),
+                 qPrintable(QString("%1 < %2 at width %3")
+                                .arg(result.height())
+                                .arg(result.heightForWidth(result.width()))
+                                .arg(result.width())));
+  }
+
   void SelectAllAndTheRowsFollowEachOther() {
     Sandbox sandbox;
     TForm_Main form;
