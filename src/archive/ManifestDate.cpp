@@ -1,5 +1,6 @@
 #include "archive/ManifestDate.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,9 @@ using namespace std::chrono;
 
 constexpr std::int64_t kMsPerDay = 86'400'000;
 constexpr sys_days kEpoch = sys_days{year{1899} / December / 30};
+
+constexpr sys_days kFirstDate = sys_days{year{1} / January / 1};
+constexpr sys_days kEndDate = sys_days{year{10000} / January / 1};
 
 double ToDateTime(sys_time<milliseconds> wallClock) {
   return static_cast<double>((wallClock - kEpoch).count()) / static_cast<double>(kMsPerDay);
@@ -145,6 +149,18 @@ std::pair<milliseconds, minutes> ParseTime(std::string_view text, std::string_vi
   return {hours{*h} + minutes{m} + seconds{sec} + milliseconds{ms}, offset};
 }
 
+// The local offset from UTC at `utc`. The system clock's time points span only the years 1678 to
+// 2261 (nanoseconds in 64 bits); a moment outside them takes the offset of the nearest moment they
+// hold, kept a day clear of the ends so that adding the offset cannot overflow either.
+milliseconds LocalOffsetAt(sys_time<milliseconds> utc) {
+  using platform::FileTime;
+  constexpr auto kClear = days{1};
+  const auto first = ceil<milliseconds>(FileTime::min()) + kClear;
+  const auto last = floor<milliseconds>(FileTime::max()) - kClear;
+  const FileTime at = time_point_cast<FileTime::duration>(std::clamp(utc, first, last));
+  return floor<milliseconds>(platform::UtcToLocal(at) - at);
+}
+
 }  // namespace
 
 double LocalDateTimeNow() {
@@ -178,9 +194,12 @@ double ParseManifestDate(std::string_view text) {
   // The time is read first, as the date only matters once the time is known to be good.
   if (t != std::string_view::npos) time = ParseTime(text.substr(t + 1), text);
   const year_month_day date = ParseDate(text.substr(0, t), text);
+  // Milliseconds in 64 bits reach far beyond the years 1 to 9999, so nothing here can overflow.
   const sys_time<milliseconds> utc = sys_days{date} + time.first - time.second;
-  const auto local = platform::UtcToLocal(utc);
-  return ToDateTime(floor<milliseconds>(local));
+  // The manifest writes four-digit years; an offset that carries the moment beyond them names a
+  // date it cannot hold.
+  if (utc < kFirstDate || utc >= kEndDate) Invalid("Invalid date string: ", text);
+  return ToDateTime(utc + LocalOffsetAt(utc));
 }
 
 }  // namespace lx
