@@ -25,6 +25,74 @@ std::string ManifestText(std::string_view bytes) {
   return platform::WithInvalidUtf8Replaced(bytes);
 }
 
+// The value of the four hex digits at `at`, or nullopt when they are not four hex digits.
+std::optional<char32_t> Hex4At(std::string_view text, std::size_t at) {
+  if (at + 4 > text.size()) return std::nullopt;
+  char32_t value = 0;
+  for (const char c : text.substr(at, 4)) {
+    int digit = 0;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else {
+      return std::nullopt;
+    }
+    value = value * 16 + static_cast<char32_t>(digit);
+  }
+  return value;
+}
+
+bool IsHighSurrogate(char32_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char32_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// A \u escape of one half of a UTF-16 surrogate pair is a character only together with the other
+// half. The parser refuses a high half standing alone, which would lose the whole manifest, and
+// turns a low half standing alone into bytes that are no UTF-8, which would give the profile a
+// name that changes on each export and import. Each half standing alone becomes the escape of
+// U+FFFD instead, of the same length. Every backslash of a JSON document starts an escape inside a
+// string, so walking escape by escape from the start finds every \u escape; a backslash anywhere
+// else leaves the document unparsable whatever follows it.
+void ReplaceLoneSurrogateEscapes(std::string& text) {
+  constexpr std::string_view kReplacement = "\\uFFFD";
+  constexpr std::size_t kEscapeLength = 6;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] != '\\') {
+      ++i;
+      continue;
+    }
+    if (i + 1 >= text.size() || text[i + 1] != 'u') {
+      i += 2;  // \\, \" and the other two-character escapes
+      continue;
+    }
+    const auto unit = Hex4At(text, i + 2);
+    if (!unit) {
+      i += 2;
+      continue;
+    }
+    if (IsHighSurrogate(*unit)) {
+      const std::size_t next = i + kEscapeLength;
+      const bool escapeFollows =
+          next + 1 < text.size() && text[next] == '\\' && text[next + 1] == 'u';
+      const auto low = escapeFollows ? Hex4At(text, next + 2) : std::nullopt;
+      if (low && IsLowSurrogate(*low)) {
+        i = next + kEscapeLength;
+        continue;
+      }
+    }
+    if (IsHighSurrogate(*unit) || IsLowSurrogate(*unit)) {
+      text.replace(i, kEscapeLength, kReplacement);
+    }
+    i += kEscapeLength;
+  }
+}
+
 const char* KindOf(const Value& v) {
   if (v.IsString()) return "string";
   if (v.IsNumber()) return "number";
@@ -152,7 +220,8 @@ bool AsBoolean(const Value& v) {
 
 std::unique_ptr<TlxProfileManifest> TlxProfileManifest::LoadFromStream(std::string_view stream) {
   auto manifest = std::make_unique<TlxProfileManifest>();
-  const std::string text = ManifestText(stream);
+  std::string text = ManifestText(stream);
+  ReplaceLoneSurrogateEscapes(text);
   rapidjson::Document doc;
   // Iterative parsing: a hostile document nested a million levels deep cannot exhaust the stack.
   doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
