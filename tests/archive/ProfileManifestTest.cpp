@@ -10,6 +10,7 @@
 #include "archive/ProfileManifest.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf8.h"
 
 namespace lx {
 namespace {
@@ -249,6 +250,71 @@ TEST(ProfileManifest, ReadsTheIsoForms) {
     const std::string doc = std::string(R"({"createdDate": ")") + c.text + R"(", "profiles": []})";
     EXPECT_NEAR(TlxProfileManifest::LoadFromStream(doc)->CreatedDate, local(c.utc),
                 0.5 / 86'400'000);
+  }
+}
+
+// The clock of the system holds only the years 1678 to 2261; a date read from an archive may lie
+// anywhere a four-digit year reaches, and must read as that date (give or take the local offset)
+// or as a date error, never as a date centuries off.
+TEST(ProfileManifest, ReadsDatesFarFromTodayOrRefusesThem) {
+  const struct {
+    std::string createdDate;  // as JSON
+    sys_days utcDay;          // the day read, or {} for the error below
+    std::string error;
+  } cases[] = {
+      {R"("0001-01-01T00:00:00Z")", sys_days{year{1} / 1 / 1}, ""},
+      {R"("1677-09-21T00:00:00Z")", sys_days{year{1677} / 9 / 21}, ""},
+      {R"("2262-04-12T00:00:00Z")", sys_days{year{2262} / 4 / 12}, ""},
+      {R"("9999-12-31T00:00:00Z")", sys_days{year{9999} / 12 / 31}, ""},
+      {R"(99991231)", sys_days{year{9999} / 12 / 31}, ""},
+      {R"(1)", {}, "Invalid date string: 1"},
+      {R"(1e300)", {}, "Invalid date string: 1e300"},
+      {R"(-9223372036854775808)", {}, "Invalid date string: -9223372036854775808"},
+      // An offset that carries the moment past the years the manifest can write.
+      {R"("0001-01-01T00:00:00+23:59")", {}, "Invalid date string: 0001-01-01T00:00:00+23:59"},
+      {R"("9999-12-31T23:59:59-23:59")", {}, "Invalid date string: 9999-12-31T23:59:59-23:59"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.createdDate);
+    const std::string doc = R"({"createdDate": )" + c.createdDate + R"(, "profiles": []})";
+    if (!c.error.empty()) {
+      EXPECT_EQ(ErrorOf([&] { TlxProfileManifest::LoadFromStream(doc); }), c.error);
+      continue;
+    }
+    const auto m = TlxProfileManifest::LoadFromStream(doc);
+    // No zone is farther than 15 hours from UTC, nor was one in any year.
+    EXPECT_NEAR(m->CreatedDate, DateTimeOf(c.utcDay), 15.0 / 24);
+  }
+}
+
+// A \u escape of one half of a surrogate pair is no character. Such a name must read as valid
+// UTF-8 with U+FFFD in its place, and stay the same through the next export and import.
+TEST(ProfileManifest, ReadsLoneSurrogateEscapesAsReplacementCharacters) {
+  const std::string r = "\xEF\xBF\xBD";
+  const struct {
+    const char* json;
+    std::string name;
+  } cases[] = {
+      {R"(\uDC00)", r},
+      {R"(a\uD800b)", "a" + r + "b"},
+      {R"(\ud83d)", r},
+      {R"(\uD800\uD800\uDC00)", r + "\xF0\x90\x80\x80"},
+      {R"(\uDE00\uD83D)", r + r},
+      {R"(\uD83D\uDE00 kept)", "\xF0\x9F\x98\x80 kept"},
+      {R"(\\uDC00 is text)", R"(\uDC00 is text)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    const std::string doc =
+        std::string(R"({"profiles": [{"profileName": ")") + c.json +
+        R"(", "lyVersionIndex": 2, "hasResources": true, "dataSizeBytes": 1}]})";
+    const auto first = TlxProfileManifest::LoadFromStream(doc);
+    ASSERT_EQ(first->Profiles.size(), 1u);
+    EXPECT_EQ(first->Profiles[0].ProfileName, c.name);
+    EXPECT_TRUE(platform::IsValidUtf8(first->Profiles[0].ProfileName));
+    const auto second = TlxProfileManifest::LoadFromStream(Saved(*first));
+    ASSERT_EQ(second->Profiles.size(), 1u);
+    EXPECT_EQ(second->Profiles[0].ProfileName, c.name);
   }
 }
 
