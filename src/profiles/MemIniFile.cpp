@@ -35,6 +35,10 @@ std::string_view Trim(std::string_view text) {
   return TrimRight(TrimLeft(text));
 }
 
+std::string Folded(std::string_view name) {
+  return platform::LowerAscii(std::string(name));
+}
+
 // A random pause of 50 to 499 milliseconds, so that two programs waiting for each other's file
 // do not keep colliding.
 void PauseBeforeRetry() {
@@ -84,6 +88,7 @@ void TlxMemIniFile::LoadFile() {
   }
   // A missing file (or a link to nothing) reads as an empty one.
   FSections.clear();
+  FSectionIndex.clear();
   FByteOrderMark = false;
 }
 
@@ -92,6 +97,7 @@ void TlxMemIniFile::SetText(std::string_view text) {
   if (FByteOrderMark) text.remove_prefix(kByteOrderMark.size());
 
   FSections.clear();
+  FSectionIndex.clear();
   Section* current = nullptr;
   bool skipping = false;  // inside a repeated section, whose lines are ignored
   while (!text.empty()) {
@@ -107,23 +113,16 @@ void TlxMemIniFile::SetText(std::string_view text) {
 
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
-      std::string_view name = Trim(line.substr(1, line.size() - 2));
-      skipping = FindSection(name) != nullptr;
-      if (skipping) {
-        current = nullptr;
-      } else {
-        FSections.push_back({std::string(name), {}});
-        current = &FSections.back();
-      }
+      current = AddSection(Trim(line.substr(1, line.size() - 2)));
+      skipping = current == nullptr;
       continue;
     }
     if (current == nullptr || skipping) continue;
     std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
-      current->keys.emplace_back(std::string(line), std::string());
+      current->AddKey(line, {});
     } else {
-      current->keys.emplace_back(std::string(TrimRight(line.substr(0, equals))),
-                                 std::string(TrimLeft(line.substr(equals + 1))));
+      current->AddKey(TrimRight(line.substr(0, equals)), TrimLeft(line.substr(equals + 1)));
     }
   }
 }
@@ -138,11 +137,25 @@ std::string TlxMemIniFile::Text() const {
   return text;
 }
 
+void TlxMemIniFile::Section::AddKey(std::string_view key, std::string_view value) {
+  keyIndex.try_emplace(Folded(key), keys.size());
+  keys.emplace_back(std::string(key), std::string(value));
+}
+
+const std::string* TlxMemIniFile::Section::Find(std::string_view key) const {
+  auto found = keyIndex.find(Folded(key));
+  return found == keyIndex.end() ? nullptr : &keys[found->second].second;
+}
+
 const TlxMemIniFile::Section* TlxMemIniFile::FindSection(std::string_view name) const {
-  for (const Section& section : FSections) {
-    if (platform::EqualsIgnoringAsciiCase(section.name, name)) return &section;
-  }
-  return nullptr;
+  auto found = FSectionIndex.find(Folded(name));
+  return found == FSectionIndex.end() ? nullptr : &FSections[found->second];
+}
+
+TlxMemIniFile::Section* TlxMemIniFile::AddSection(std::string_view name) {
+  if (!FSectionIndex.try_emplace(Folded(name), FSections.size()).second) return nullptr;
+  FSections.push_back({std::string(name), {}, {}});
+  return &FSections.back();
 }
 
 bool TlxMemIniFile::SectionExists(std::string_view section) const {
@@ -153,10 +166,9 @@ std::optional<std::string> TlxMemIniFile::Value(std::string_view section,
                                                 std::string_view key) const {
   const Section* found = FindSection(section);
   if (found == nullptr) return std::nullopt;
-  for (const auto& [name, value] : found->keys) {
-    if (platform::EqualsIgnoringAsciiCase(name, key)) return value;
-  }
-  return std::nullopt;
+  const std::string* value = found->Find(key);
+  if (value == nullptr) return std::nullopt;
+  return *value;
 }
 
 bool TlxMemIniFile::ValueExists(std::string_view section, std::string_view key) const {
@@ -170,18 +182,15 @@ std::string TlxMemIniFile::ReadString(std::string_view section, std::string_view
 
 void TlxMemIniFile::WriteString(std::string_view section, std::string_view key,
                                 const std::string& value) {
-  auto* found = const_cast<Section*>(FindSection(section));
-  if (found == nullptr) {
-    FSections.push_back({std::string(section), {}});
-    found = &FSections.back();
+  auto sectionAt = FSectionIndex.find(Folded(section));
+  Section& target =
+      sectionAt == FSectionIndex.end() ? *AddSection(section) : FSections[sectionAt->second];
+  auto keyAt = target.keyIndex.find(Folded(key));
+  if (keyAt == target.keyIndex.end()) {
+    target.AddKey(key, value);
+  } else {
+    target.keys[keyAt->second].second = value;
   }
-  for (auto& [name, old] : found->keys) {
-    if (platform::EqualsIgnoringAsciiCase(name, key)) {
-      old = value;
-      return;
-    }
-  }
-  found->keys.emplace_back(std::string(key), value);
 }
 
 void TlxMemIniFile::UpdateFile() {

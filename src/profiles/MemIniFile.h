@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,17 +38,30 @@ class TlxMemIniFile {
   std::string Text() const;
 
  private:
+  // Names folded to lower case, mapped to the position of the first entry of that name. A
+  // descriptor from another computer may hold many thousands of sections or keys; look-ups by
+  // hash keep loading and reading it proportional to its size.
+  using NameIndex = std::unordered_map<std::string, std::size_t>;
+
   struct Section {
     std::string name;
+    // Every key line in file order, repeated names included (they are written back).
     std::vector<std::pair<std::string, std::string>> keys;
+    NameIndex keyIndex;
+
+    void AddKey(std::string_view key, std::string_view value);
+    const std::string* Find(std::string_view key) const;
   };
 
   void LoadFile();
   void SaveFile(const std::string& content) const;
   const Section* FindSection(std::string_view name) const;
+  // Adds a section unless one of that name exists; nullptr when it does.
+  Section* AddSection(std::string_view name);
 
   std::string FFileName;
   std::vector<Section> FSections;
+  NameIndex FSectionIndex;
   bool FByteOrderMark = false;
 };
 

@@ -11,8 +11,10 @@ namespace lx {
 // where that fails the file's own local base path is read. Never raises.
 std::string ResolveShortcut(const std::string& path, bool resolve);
 
-// The local base path recorded in the bytes of a shell link file, in the system's ANSI code
-// page as stored; "" when the data is no shell link, has no link information or is damaged.
+// The local base path recorded in the bytes of a shell link file, as UTF-8: the UTF-16 copy
+// where the link information has one, otherwise the ANSI one read in the system's code page.
+// "" when the data is no shell link, records no local path (a shortcut to a network share) or
+// is damaged.
 std::string ShortcutLocalBasePath(std::string_view data);
 
 }  // namespace lx

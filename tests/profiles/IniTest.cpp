@@ -52,6 +52,51 @@ TEST(IniTest, TextRules) {
   }
 }
 
+// Descriptors arrive inside archives made elsewhere; one with tens of thousands of sections or
+// keys must load and answer in time proportional to its size, under the same first-wins rules
+// as a small one.
+TEST(IniTest, HugeDescriptorKeepsTheRules) {
+  constexpr int kCount = 80000;
+  std::string text = "[Many]\n";
+  for (int i = 0; i < kCount; ++i)
+    text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  text += "KEY0=repeated key\n";
+  for (int i = 0; i < kCount; ++i)
+    text += "[S" + std::to_string(i) + "]\nK=" + std::to_string(i) + "\n";
+  text += "[s0]\nK=repeated section\n[Profile]\nAppInstDataDir=C:\\Data\n";
+
+  test::TempFolder temp;
+  TlxMemIniFile ini(temp / "unused.lyp");
+  ini.SetText(text);
+  for (int i = 0; i < kCount; i += 997) {
+    EXPECT_EQ(ini.ReadString("s" + std::to_string(i), "k", "<none>"), std::to_string(i));
+    EXPECT_EQ(ini.ReadString("MANY", "key" + std::to_string(i), "<none>"), std::to_string(i));
+  }
+  EXPECT_EQ(ini.ReadString("S0", "K", "<none>"), "0");
+  EXPECT_EQ(ini.ReadString("Many", "Key0", "<none>"), "0");
+  EXPECT_EQ(ini.ReadString("S" + std::to_string(kCount - 1), "K", "<none>"),
+            std::to_string(kCount - 1));
+  EXPECT_EQ(ini.ReadString("PROFILE", "appinstdatadir", "<none>"), "C:\\Data");
+  EXPECT_FALSE(ini.SectionExists("S" + std::to_string(kCount)));
+  EXPECT_FALSE(ini.ValueExists("Many", "Key" + std::to_string(kCount)));
+
+  // Writing follows the reads: the first of two equal keys changes, a new key and a new section
+  // are added once.
+  ini.WriteString("many", "KEY0", "changed");
+  ini.WriteString("Many", "Fresh", "1");
+  ini.WriteString("Many", "FRESH", "2");
+  ini.WriteString("New", "A", "x");
+  ini.WriteString("NEW", "b", "y");
+  EXPECT_EQ(ini.ReadString("Many", "Key0", "<none>"), "changed");
+  EXPECT_EQ(ini.ReadString("Many", "fresh", "<none>"), "2");
+  EXPECT_EQ(ini.ReadString("new", "B", "<none>"), "y");
+  std::string written = ini.Text();
+  EXPECT_NE(written.find("KEY0=repeated key\r\n"), std::string::npos);
+  EXPECT_EQ(written.find("FRESH"), std::string::npos);
+  EXPECT_EQ(written.find("[NEW]"), std::string::npos);
+  EXPECT_NE(written.find("[New]\r\nA=x\r\nb=y\r\n"), std::string::npos);
+}
+
 TEST(IniTest, KeyWithoutEqualsAndIntegers) {
   test::TempFolder temp;
   test::WriteFile(temp / "o.ini",
