@@ -6,8 +6,8 @@
 #include <string>
 
 #include "Output.h"
-#include "zip/ZipReader.h"
 #include "platform/Error.h"
+#include "zip/ZipReader.h"
 
 namespace lx::cli {
 
@@ -21,20 +21,35 @@ int RunVerify(const std::string& archive) {
     throw Error(std::string("Could not read archive: ") + e.what());
   }
   std::size_t bad = 0;
+  std::size_t unreadable = 0;
   for (std::size_t i = 0; i < reader->Count(); ++i) {
+    const TlxZipEntry& entry = reader->Entry(i);
+    // A member this tool cannot unpack says nothing about whether its data survived the journey.
+    switch (reader->Readability(i)) {
+      case TlxZipReadability::Encrypted:
+        ++unreadable;
+        WriteErr(entry.name + ": cannot be read: encrypted\n");
+        continue;
+      case TlxZipReadability::UnsupportedMethod:
+        ++unreadable;
+        WriteErr(entry.name + ": cannot be read: unsupported compression method " +
+                 std::to_string(entry.method) + "\n");
+        continue;
+      case TlxZipReadability::Readable:
+        break;
+    }
     try {
       // The reader compares each member's CRC-32 with the directory's as it inflates.
       reader->Extract(i, [](const void*, std::size_t) {});
     } catch (const Error& e) {
       ++bad;
-      WriteErr(reader->Entry(i).name + ": " + e.what() + "\n");
+      WriteErr(entry.name + ": " + e.what() + "\n");
     }
   }
-  if (bad > 0) {
-    WriteErr(std::to_string(bad) + " of " + std::to_string(reader->Count()) +
-             " members are damaged.\n");
-    return kExitFailure;
-  }
+  const std::string ofAll = " of " + std::to_string(reader->Count()) + " members ";
+  if (bad > 0) WriteErr(std::to_string(bad) + ofAll + "are damaged.\n");
+  if (unreadable > 0) WriteErr(std::to_string(unreadable) + ofAll + "cannot be read.\n");
+  if (bad > 0 || unreadable > 0) return kExitFailure;
   WriteOut(std::to_string(reader->Count()) + " members, all intact.\n");
   return kExitOk;
 }

@@ -23,6 +23,16 @@ std::uint32_t DosDateTimeFromUtc(platform::FileTime utc) {
   return date << 16 | time;
 }
 
+std::string OverlapError(std::string_view first, std::string_view second) {
+  return "Invalid zip file: the members \"" + std::string(first) + "\" and \"" +
+         std::string(second) + "\" overlap";
+}
+
+std::string DirectoryOverlapError(std::string_view member) {
+  return "Invalid zip file: the member \"" + std::string(member) +
+         "\" overlaps the central directory";
+}
+
 std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t size) {
   const auto* p = static_cast<const Bytef*>(data);
   uLong value = crc;

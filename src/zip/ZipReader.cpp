@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
 #include "platform/Error.h"
 #include "platform/Utf8.h"
@@ -80,6 +82,15 @@ void ApplyZip64Extra(const unsigned char* extra, std::size_t size, std::uint32_t
     extra += 4 + length;
     size -= 4 + length;
   }
+}
+
+// Where a member ends at the least: its local header without name or extra field, then its data.
+// Saturates rather than wraps, as Zip64 values may be anything.
+std::uint64_t LeastEnd(const TlxZipEntry& entry) {
+  constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+  if (entry.compressedSize > kMax - kLocalHeaderSize) return kMax;
+  const std::uint64_t size = kLocalHeaderSize + entry.compressedSize;
+  return entry.localHeaderOffset > kMax - size ? kMax : entry.localHeaderOffset + size;
 }
 
 struct InflateStream {
@@ -195,6 +206,35 @@ void TlxZipReader::ReadDirectory() {
     ApplyZip64Extra(rest + nameLength, extraLength, packed32, raw32, offset32, e);
     entries_.push_back(std::move(e));
   }
+  CheckMemberRanges();
+}
+
+void TlxZipReader::CheckMemberRanges() {
+  // A directory that lists the same bytes under many names makes a few kilobytes inflate to
+  // gigabytes, and an import write them again and again. Each member therefore owns the bytes
+  // from its local header up to the next member's local header, or up to the directory.
+  std::vector<std::size_t> order(entries_.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  // Ties keep directory order, so an error names the same two members every time.
+  std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+    const std::uint64_t offsetA = entries_[a].localHeaderOffset;
+    const std::uint64_t offsetB = entries_[b].localHeaderOffset;
+    return offsetA != offsetB ? offsetA < offsetB : a < b;
+  });
+  next_.assign(entries_.size(), kNoNext);
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const TlxZipEntry& entry = entries_[order[k]];
+    const std::uint64_t leastEnd = LeastEnd(entry);
+    if (leastEnd > fileSize_) throw Error(kErrRead);
+    if (k + 1 < order.size()) {
+      const TlxZipEntry& following = entries_[order[k + 1]];
+      if (leastEnd > following.localHeaderOffset) {
+        throw Error(OverlapError(entry.name, following.name));
+      }
+      next_[order[k]] = order[k + 1];
+    }
+    if (leastEnd > dirOffset_) throw Error(DirectoryOverlapError(entry.name));
+  }
 }
 
 std::optional<std::size_t> TlxZipReader::IndexOf(std::string_view name) const {
@@ -204,7 +244,18 @@ std::optional<std::size_t> TlxZipReader::IndexOf(std::string_view name) const {
   return std::nullopt;
 }
 
-std::uint64_t TlxZipReader::DataStart(const TlxZipEntry& entry) {
+TlxZipReadability TlxZipReader::Readability(std::size_t index) const {
+  const TlxZipEntry& entry = entries_.at(index);
+  if ((entry.flags & kFlagEncrypted) != 0) return TlxZipReadability::Encrypted;
+  if (entry.method != static_cast<std::uint16_t>(Method::Stored) &&
+      entry.method != static_cast<std::uint16_t>(Method::Deflate)) {
+    return TlxZipReadability::UnsupportedMethod;
+  }
+  return TlxZipReadability::Readable;
+}
+
+std::uint64_t TlxZipReader::DataStart(std::size_t index) {
+  const TlxZipEntry& entry = entries_.at(index);
   unsigned char local[kLocalHeaderSize];
   ReadAt(entry.localHeaderOffset, local, sizeof local);
   if (Get32(local) != kLocalHeaderSig) throw Error(kErrLocalSig);
@@ -212,19 +263,29 @@ std::uint64_t TlxZipReader::DataStart(const TlxZipEntry& entry) {
   // their lengths matter here. The sizes are the directory's, which also covers data descriptors.
   const std::uint64_t start =
       entry.localHeaderOffset + kLocalHeaderSize + Get16(local + 26) + Get16(local + 28);
-  if (start > dirOffset_ || entry.compressedSize > dirOffset_ - start) throw Error(kErrRead);
+  // Only now are the local name and extra lengths known: they too must leave the data inside the
+  // member's own bytes.
+  const std::size_t next = next_.at(index);
+  const std::uint64_t limit = next == kNoNext ? dirOffset_ : entries_[next].localHeaderOffset;
+  if (start > limit || entry.compressedSize > limit - start) {
+    if (next == kNoNext) throw Error(DirectoryOverlapError(entry.name));
+    throw Error(OverlapError(entry.name, entries_[next].name));
+  }
   return start;
 }
 
 void TlxZipReader::Extract(std::size_t index, const Sink& sink, const std::atomic<bool>* cancel) {
   if (!file_) throw Error(kErrRead);
   const TlxZipEntry& entry = entries_.at(index);
-  if ((entry.flags & kFlagEncrypted) != 0) throw Error(kErrEncrypted);
-  if (entry.method != static_cast<std::uint16_t>(Method::Stored) &&
-      entry.method != static_cast<std::uint16_t>(Method::Deflate)) {
-    throw Error(kErrMethod);
+  switch (Readability(index)) {
+    case TlxZipReadability::Encrypted:
+      throw Error(kErrEncrypted);
+    case TlxZipReadability::UnsupportedMethod:
+      throw Error(kErrMethod);
+    case TlxZipReadability::Readable:
+      break;
   }
-  const std::uint64_t start = DataStart(entry);
+  const std::uint64_t start = DataStart(index);
   if (inBuffer_.empty()) inBuffer_.resize(kChunk);
   if (entry.method == static_cast<std::uint16_t>(Method::Stored)) {
     ExtractStored(entry, start, sink, cancel);

@@ -30,10 +30,18 @@ struct TlxZipEntry {
   std::uint32_t externalAttributes = 0;
 };
 
+// Whether this reader can unpack a member at all, whatever the state of its data.
+enum class TlxZipReadability {
+  Readable,
+  Encrypted,
+  UnsupportedMethod,  // neither stored nor deflate
+};
+
 // Reads a ZIP archive: the profile archive and the standard archives other tools write (data
 // descriptors, Zip64 fields in local headers, code page 437 names). Sizes and offsets come from
 // the central directory. Damaged or hostile input raises lx::Error with the container's texts;
-// nothing is read outside the file or outside a member's declared bounds.
+// nothing is read outside the file or outside a member's declared bounds. Members may not share
+// bytes with each other or with the central directory: such an archive is refused when opened.
 class TlxZipReader {
  public:
   // Receives a member's data in pieces, in order.
@@ -51,6 +59,8 @@ class TlxZipReader {
   // The first member whose name equals `name` ignoring ASCII case.
   std::optional<std::size_t> IndexOf(std::string_view name) const;
 
+  TlxZipReadability Readability(std::size_t index) const;
+
   // Streams member `index` uncompressed to `sink`, checking its CRC-32. Never more than the
   // declared uncompressed size reaches the sink; data that disagrees with the directory raises an
   // error naming the member. `cancel` (may be null) is read before every read of the archive;
@@ -66,9 +76,11 @@ class TlxZipReader {
 
  private:
   void ReadDirectory();
+  // Refuses members whose bytes overlap, and notes where each member's bytes must end.
+  void CheckMemberRanges();
   // Reads exactly `size` bytes at `offset`, or raises the read error.
   void ReadAt(std::uint64_t offset, void* buffer, std::size_t size);
-  std::uint64_t DataStart(const TlxZipEntry& entry);
+  std::uint64_t DataStart(std::size_t index);
   void ExtractStored(const TlxZipEntry& entry, std::uint64_t start, const Sink& sink,
                      const std::atomic<bool>* cancel);
   void ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start, const Sink& sink,
@@ -78,6 +90,9 @@ class TlxZipReader {
   std::uint64_t fileSize_ = 0;
   std::uint64_t dirOffset_ = 0;  // members' data must end before the directory
   std::vector<TlxZipEntry> entries_;
+  // Per member: the member whose local header follows its bytes, or kNoNext before the directory.
+  static constexpr std::size_t kNoNext = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> next_;
   std::vector<unsigned char> inBuffer_;
   std::vector<unsigned char> outBuffer_;
 };

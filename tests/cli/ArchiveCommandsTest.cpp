@@ -8,11 +8,12 @@
 #include "../archive/ExportTestSupport.h"
 #include "RunTool.h"
 #include "TempFolder.h"
-#include "zip/ZipWriter.h"
+#include "ZipTestSupport.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/Mutex.h"
 #include "platform/Paths.h"
+#include "zip/ZipWriter.h"
 
 namespace lx {
 namespace {
@@ -119,6 +120,60 @@ TEST(ArchiveCommands, VerifyFindsADamagedMember) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("b.txt: "), std::string::npos) << result.err;
   EXPECT_EQ(result.err.find("a.txt"), std::string::npos) << result.err;
+}
+
+// Members this tool cannot unpack are named as such and counted apart from damaged ones: an
+// encrypted member may well be intact.
+TEST(ArchiveCommands, VerifyTellsUnreadableMembersFromDamagedOnes) {
+  test::TempFolder temp;
+  const std::string archive = temp / "mixed.zip";
+  std::string bytes = test::BuildRawZip({{.name = "intact.txt", .data = "fine"},
+                                         {.name = "locked.txt", .data = "secret", .flags = 0x0801},
+                                         {.name = "packed.txt", .data = "bzip2, say"},
+                                         {.name = "broken.txt", .data = "bit rot"}});
+  const std::size_t end = test::FindEndRecord(bytes);
+  std::size_t central = test::Le32(bytes, end + 16);
+  std::vector<std::size_t> headers;
+  for (int i = 0; i < 4; ++i) {
+    headers.push_back(central);
+    central += 46 + test::Le16(bytes, central + 28);
+  }
+  test::PutLe16(bytes, headers[2] + 10, 12);
+  test::PutLe32(bytes, headers[3] + 16, test::Le32(bytes, headers[3] + 16) ^ 1);
+  test::WriteFile(archive, bytes);
+
+  auto result = RunTool({"verify", archive});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(Lines(result.err), (std::vector<std::string>{
+                                   "locked.txt: cannot be read: encrypted",
+                                   "packed.txt: cannot be read: unsupported compression method 12",
+                                   "broken.txt: CRC-32 mismatch in archive member \"broken.txt\"",
+                                   "1 of 4 members are damaged.",
+                                   "2 of 4 members cannot be read.",
+                               }));
+}
+
+// Entries that name the same bytes are how a few kilobytes inflate to gigabytes: the archive is
+// refused as a whole, and nothing is called intact.
+TEST(ArchiveCommands, VerifyRefusesMembersThatShareBytes) {
+  test::TempFolder temp;
+  const std::string archive = temp / "bomb.zip";
+  std::string bytes = test::BuildRawZip({{.name = "a", .data = "same"},
+                                         {.name = "b", .data = "same"},
+                                         {.name = "c", .data = "same"}});
+  const std::size_t end = test::FindEndRecord(bytes);
+  const std::size_t first = test::Le32(bytes, end + 16);
+  test::PutLe32(bytes, first + 47 + 42, 0);
+  test::PutLe32(bytes, first + 2 * 47 + 42, 0);
+  test::WriteFile(archive, bytes);
+
+  auto result = RunTool({"verify", archive});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(Plain(result.err),
+            "lyprofile: Could not read archive: Invalid zip file: the members \"a\" and \"b\" "
+            "overlap\n");
 }
 
 TEST(ArchiveCommands, InspectOfWhatIsNoProfileArchive) {

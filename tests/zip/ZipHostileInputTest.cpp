@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ZipTestSupport.h"
 #include "TempFolder.h"
-#include "zip/ZipReader.h"
+#include "ZipTestSupport.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "zip/ZipReader.h"
 
 namespace lx {
 namespace {
@@ -114,7 +114,7 @@ TEST(ZipReaderHostileInput, DamagedArchivesGiveTheContainerErrors) {
        "Error reading zip file"},
       {"local offset inside the directory",
        [](std::string& b, const Offsets& o) { PutLe32(b, o.central2 + 42, o.central1); },
-       "Invalid Zip Local Header signature"},
+       "Invalid zip file: the member \"b.bin\" overlaps the central directory"},
       {"compressed size past the directory",
        [](std::string& b, const Offsets& o) { PutLe32(b, o.central1 + 20, 0x00FFFFFF); },
        "Error reading zip file"},
@@ -194,6 +194,84 @@ TEST(ZipReaderHostileInput, RandomDamageNeverEscapesAsAnythingButAnError) {
     // Whatever the damage, the reader answers with a result or lx::Error (Outcome catches only
     // that; anything else fails the test), and ASan sees no read out of bounds.
     Outcome(bytes);
+  }
+}
+
+// Members that claim the same bytes: the directory's sizes and offsets, patched, and the local
+// header lengths, which only extraction reads.
+TEST(ZipReaderHostileInput, MembersThatShareBytesAreRefused) {
+  std::vector<test::RawMember> members;
+  for (int i = 0; i < 4; ++i) {
+    std::string text;
+    for (int line = 0; line < 300; ++line) text += std::to_string(i * line) + "\n";
+    // Stored, so that every offset below lands inside the data it means to.
+    members.push_back({.name = "m" + std::to_string(i), .data = text});
+  }
+  const std::string good = test::BuildRawZip(members);
+  ASSERT_EQ(Outcome(good), "ok");
+  const std::size_t end = test::FindEndRecord(good);
+  std::vector<std::size_t> central{Le32(good, end + 16)};
+  for (int i = 1; i < 4; ++i) central.push_back(central.back() + 46 + 2);
+  auto local = [&](int i) { return Le32(good, central[i] + 42); };
+  struct Overlap {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    const char* expected;
+  };
+  const std::vector<Overlap> cases = {
+      {"every entry names the first member's bytes, a ZIP bomb",
+       [&](std::string& b) {
+         for (int i = 1; i < 4; ++i) PutLe32(b, central[i] + 42, 0);
+       },
+       "Invalid zip file: the members \"m0\" and \"m1\" overlap"},
+      {"two entries name the same bytes, listed out of order",
+       [&](std::string& b) { PutLe32(b, central[1] + 42, local(3)); },
+       "Invalid zip file: the members \"m1\" and \"m3\" overlap"},
+      {"a header inside another member's data",
+       [&](std::string& b) { PutLe32(b, central[2] + 42, local(1) + 40); },
+       "Invalid zip file: the members \"m1\" and \"m2\" overlap"},
+      {"data running over the next member's header",
+       [&](std::string& b) { PutLe32(b, central[0] + 20, Le32(b, central[0] + 20) + 1); },
+       "Invalid zip file: the members \"m0\" and \"m1\" overlap"},
+      {"a local extra field that moves the data into the next member",
+       [&](std::string& b) { PutLe16(b, local(1) + 28, 8); },
+       "Invalid zip file: the members \"m1\" and \"m2\" overlap"},
+      {"a local name that moves the last member's data into the directory",
+       [&](std::string& b) { PutLe16(b, local(3) + 26, 9); },
+       "Invalid zip file: the member \"m3\" overlaps the central directory"},
+  };
+  for (const Overlap& c : cases) {
+    std::string bytes = good;
+    c.damage(bytes);
+    EXPECT_EQ(Outcome(bytes), c.expected) << c.what;
+  }
+}
+
+// The ranges are checked before anything is inflated: an archive listing one member forty times
+// is refused by the constructor, not after forty inflations.
+TEST(ZipReaderHostileInput, OverlapsAreFoundWhenTheArchiveIsOpened) {
+  std::vector<test::RawMember> members;
+  for (int i = 0; i < 40; ++i) members.push_back({.name = "copy" + std::to_string(i), .data = ""});
+  members[0].data = std::string(100000, 'a');
+  members[0].deflate = true;
+  std::string bytes = test::BuildRawZip(members);
+  const std::size_t end = test::FindEndRecord(bytes);
+  const std::size_t first = Le32(bytes, end + 16);
+  std::size_t at = first;
+  for (int i = 0; i < 40; ++i) {
+    // Every entry a copy of the first: the same sizes, the same CRC-32, the same offset.
+    for (int field = 10; field < 28; ++field) bytes[at + field] = bytes[first + field];
+    PutLe32(bytes, at + 42, 0);
+    at += 46 + Le16(bytes, at + 28);
+  }
+  const test::TempFolder temp;
+  const std::string path = temp / "bomb.zip";
+  test::WriteFile(path, bytes);
+  try {
+    TlxZipReader reader(path);
+    ADD_FAILURE() << "opened an archive whose " << reader.Count() << " members share their bytes";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Invalid zip file: the members \"copy0\" and \"copy1\" overlap");
   }
 }
 
