@@ -1,11 +1,8 @@
 #include "archive/ExtractPlan.h"
 
-#include <limits>
 #include <set>
 
-#include "platform/FreeName.h"
 #include "platform/PathParts.h"
-#include "platform/Utf8.h"
 
 namespace lx {
 
@@ -36,25 +33,20 @@ std::string Contained(const std::string& repaired) {
   return relative;
 }
 
-// The names a file goes by when its own is taken: the number goes before the extension
-// ("a/b_1.txt"). A name that is all extension (".hidden") is numbered at its end
-// (".hidden_1"), so that the number never ends up in front of its only dot.
-platform::NameForNumber NumberedFileNames(const std::string& relative) {
-  const std::string name = platform::LastMemberPart(relative);
-  std::string extension = platform::ExtensionOf(name);
-  if (extension.size() == name.size()) extension.clear();
-  return platform::NumberedNames(relative.substr(0, relative.size() - extension.size()), "_",
-                                 extension);
-}
-
 }  // namespace
 
 std::vector<TlxMemberPlan> PlanExtraction(const std::vector<TlxZipEntry>& entries,
                                           TlxImportRenames& renames) {
+  TlxUnpackedNames names;
+  return PlanExtraction(entries, renames, names);
+}
+
+std::vector<TlxMemberPlan> PlanExtraction(const std::vector<TlxZipEntry>& entries,
+                                          TlxImportRenames& renames, TlxUnpackedNames& names) {
   std::vector<TlxMemberPlan> plans(entries.size());
   std::vector<std::string> repairedNames(entries.size());
-  // Names as Windows compares them: every folder the members need, and the files placed.
-  std::set<std::string> taken;
+  // The folder each file lands in; every folder the members need is taken before any file.
+  std::vector<TlxUnpackedNames::Folder> parents(entries.size(), TlxUnpackedNames::kTop);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string& stored = entries[i].name;
     const std::string repaired = RepairEntryName(stored);
@@ -67,13 +59,9 @@ std::vector<TlxMemberPlan> PlanExtraction(const std::vector<TlxZipEntry>& entrie
     if (!folder && IsShortcutEntry(repaired)) continue;
     plan.action = folder ? TlxMemberPlan::Action::Folder : TlxMemberPlan::Action::File;
     plan.relative = relative;
-    const std::size_t end = folder ? relative.size() : relative.rfind('/');
-    for (std::size_t at = 0; end != std::string::npos && at < end;) {
-      std::size_t slash = relative.find('/', at);
-      if (slash == std::string::npos || slash > end) slash = end;
-      taken.insert(platform::FoldCase(relative.substr(0, slash)));
-      at = slash + 1;
-    }
+    const std::size_t slash = relative.rfind('/');
+    const std::size_t end = folder ? relative.size() : (slash == std::string::npos ? 0 : slash);
+    parents[i] = names.AddFolders(relative, end);
   }
 
   // Files whose names needed no repair claim them first, so that a repaired name never takes
@@ -84,22 +72,16 @@ std::vector<TlxMemberPlan> PlanExtraction(const std::vector<TlxZipEntry>& entrie
     if (plan.action != TlxMemberPlan::Action::File || repairedNames[i] != entries[i].name) {
       continue;
     }
-    placed[i] = taken.insert(platform::FoldCase(plan.relative)).second;
+    placed[i] = names.Claim(parents[i], platform::LastMemberPart(plan.relative));
   }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     TlxMemberPlan& plan = plans[i];
     if (plan.action != TlxMemberPlan::Action::File || placed[i]) continue;
-    const platform::NameForNumber names = NumberedFileNames(plan.relative);
-    const std::string name = names(platform::FirstFreeNumber(
-        names,
-        [&taken](const std::string& candidate) {
-          return taken.count(platform::FoldCase(candidate)) != 0;
-        },
-        0, std::numeric_limits<int>::max()));
-    taken.insert(platform::FoldCase(name));
-    if (name != plan.relative) {
-      plan.relative = name;
-      plan.displayName = platform::LastMemberPart(name);
+    const std::string wanted = platform::LastMemberPart(plan.relative);
+    const std::string name = names.ClaimNumbered(parents[i], wanted);
+    if (name != wanted) {
+      plan.relative.replace(plan.relative.size() - wanted.size(), wanted.size(), name);
+      plan.displayName = name;
     }
   }
 

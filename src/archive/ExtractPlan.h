@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive/ImportRenames.h"
+#include "archive/UnpackedNames.h"
 #include "zip/ZipReader.h"
 
 namespace lx {
@@ -28,5 +29,9 @@ struct TlxMemberPlan {
 // a later one gets a numbered name ("a-b.jpg" -> "a-b_1.jpg").
 std::vector<TlxMemberPlan> PlanExtraction(const std::vector<TlxZipEntry>& entries,
                                           TlxImportRenames& renames);
+
+// The same, taking the names in `names`, which then tells what the planning kept and looked up.
+std::vector<TlxMemberPlan> PlanExtraction(const std::vector<TlxZipEntry>& entries,
+                                          TlxImportRenames& renames, TlxUnpackedNames& names);
 
 }  // namespace lx

@@ -424,6 +424,23 @@ TEST_F(ArchiveImportTest, HostileProfileNamesStayInTheirPlaces) {
   ExpectNoTempLeft();
 }
 
+// A profile name of thousands of "a/" parts fits in a few hundred bytes of compressed manifest.
+// Its members are looked up where the export puts them (a ZIP name cannot hold them all), and
+// its data folder gets the name repaired into one part, which the file system then refuses as
+// too long: an error, reached in time and memory that grow with the name's length.
+TEST_F(ArchiveImportTest, AProfileNameOfManyPartsEndsInAnError) {
+  std::string name;
+  for (int i = 0; i < 20000; ++i) name += "a/";
+  name += "P";
+  const std::string archive = Archive(Members{{"manifest.json", ManifestFor({name})}});
+  const auto before = host_.Tree();
+  EXPECT_EQ(test::ErrorOf([&] { Import(archive, {0}); }).rfind("Cannot create folder", 0), 0u);
+  for (const std::string& path : host_.Tree()) {
+    EXPECT_TRUE(before.count(path) != 0 || path.size() < 1000) << path.substr(0, 200);
+  }
+  ExpectNoTempLeft();
+}
+
 TEST_F(ArchiveImportTest, HostileMembersAreSkippedOrContained) {
   const std::string token = "evil" + std::to_string(std::hash<std::string>{}(files_.Path()));
   Members members = ProfileMembers("P", {{"main.db", "db"}});

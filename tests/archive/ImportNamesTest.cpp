@@ -122,7 +122,8 @@ TEST(ImportTempFolderTest, TakenNamesGetANumber) {
 }
 
 // Plans for members given by name; each plan as "relative" or "-" when skipped.
-std::vector<std::string> Plan(const std::vector<std::string>& names, TlxImportRenames& renames) {
+std::vector<std::string> Plan(const std::vector<std::string>& names, TlxImportRenames& renames,
+                              TlxUnpackedNames& taken) {
   std::vector<TlxZipEntry> entries;
   for (const std::string& name : names) {
     TlxZipEntry entry;
@@ -130,10 +131,15 @@ std::vector<std::string> Plan(const std::vector<std::string>& names, TlxImportRe
     entries.push_back(entry);
   }
   std::vector<std::string> result;
-  for (const TlxMemberPlan& plan : PlanExtraction(entries, renames)) {
+  for (const TlxMemberPlan& plan : PlanExtraction(entries, renames, taken)) {
     result.push_back(plan.action == TlxMemberPlan::Action::Skip ? "-" : plan.relative);
   }
   return result;
+}
+
+std::vector<std::string> Plan(const std::vector<std::string>& names, TlxImportRenames& renames) {
+  TlxUnpackedNames taken;
+  return Plan(names, renames, taken);
 }
 
 TEST(ExtractPlanTest, MembersOutsideTheFolderAndShortcutsAreSkipped) {
@@ -194,6 +200,45 @@ TEST(ExtractPlanTest, ExactDuplicatesMoveNothing) {
             (std::vector<std::string>{"p/a.jpg", "p/a_1.jpg", "p/b-c.jpg", "p/b-c_1.jpg"}));
   EXPECT_EQ(renames.moved, (std::vector<TlxPathRename>{{"p/b:c.jpg", "p/b-c.jpg"}}));
   EXPECT_EQ(renames.repaired, (TlxRenameMap{{"p/b:c.jpg", "p/b-c.jpg"}}));
+}
+
+// A name of many short parts costs a few hundred bytes of a compressed archive; keeping every
+// folder as its whole path grows with the square of the name's length and exhausts memory.
+TEST(ExtractPlanTest, KeptNamesGrowWithTheLengthOfTheNamesOnly) {
+  std::string deep;
+  for (int i = 0; i < 5000; ++i) deep += "a/";
+  const std::vector<std::string> members = {deep + "x.jpg", deep + "A/x.jpg", deep,
+                                            "profiles/" + deep + "/" + deep + " Data/x.jpg"};
+  TlxImportRenames renames;
+  TlxUnpackedNames taken;
+  const std::vector<std::string> plans = Plan(members, renames, taken);
+  EXPECT_EQ(plans, (std::vector<std::string>{deep + "x.jpg", deep + "A/x.jpg",
+                                             deep.substr(0, deep.size() - 1),
+                                             "profiles/" + deep + deep + " Data/x.jpg"}));
+  std::size_t total = 0;
+  for (const std::string& member : members) total += member.size();
+  EXPECT_LE(taken.KeptBytes(), total);
+}
+
+// Each clash goes on counting where the last one of its name stopped, so that many members of
+// one name are numbered in a time that grows with their count, not its square; the names are
+// those of counting from the start, passing over every name held in any case.
+TEST(ExtractPlanTest, NumberingGoesOnWhereTheNameStopped) {
+  TlxImportRenames renames;
+  EXPECT_EQ(Plan({"p/x.jpg", "p/x_1.jpg", "p/x.jpg", "p/X.JPG", "p/x:.jpg", "p/x_1.jpg", "q/x.jpg",
+                  "q/x.jpg", "p/x.jpg", "p/x_3.jpg", "p/.x", "p/.X", "p/.x_1"},
+                 renames),
+            (std::vector<std::string>{"p/x.jpg", "p/x_1.jpg", "p/x_2.jpg", "p/X_4.JPG", "p/x-.jpg",
+                                      "p/x_1_1.jpg", "q/x.jpg", "q/x_1.jpg", "p/x_5.jpg",
+                                      "p/x_3.jpg", "p/.x", "p/.X_2", "p/.x_1"}));
+
+  const int count = 3000;
+  const std::vector<std::string> same(count, "p/x.jpg");
+  TlxUnpackedNames taken;
+  const std::vector<std::string> plans = Plan(same, renames, taken);
+  EXPECT_EQ(plans[1], "p/x_1.jpg");
+  EXPECT_EQ(plans.back(), "p/x_" + std::to_string(count - 1) + ".jpg");
+  EXPECT_LE(taken.NameChecks(), 2u * count);
 }
 
 TEST(ExtractPlanTest, MovedFilesBelowAFolderAreTheProfilesOwn) {
