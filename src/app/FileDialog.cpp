@@ -7,11 +7,6 @@ namespace lx {
 
 namespace {
 
-TlxFileDialog::Answer& SeamAnswer() {
-  static TlxFileDialog::Answer answer;
-  return answer;
-}
-
 std::optional<TlxFileDialogRequest>& SeamLastRequest() {
   static std::optional<TlxFileDialogRequest> request;
   return request;
@@ -46,10 +41,6 @@ QString TlxFileDialog::Execute(QWidget* owner, const TlxFileDialogRequest& reque
     next.reset();
     return path;
   }
-  if (SeamAnswer()) {
-    SeamLastRequest() = request;
-    return SeamAnswer()(request);
-  }
   const bool save = request.kind == TlxFileDialogRequest::Kind::Save;
   QFileDialog dialog(owner, request.title);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -60,10 +51,6 @@ QString TlxFileDialog::Execute(QWidget* owner, const TlxFileDialogRequest& reque
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return QDir::toNativeSeparators(dialog.selectedFiles().first());
-}
-
-void TlxFileDialog::SetAnswer(Answer answer) {
-  SeamAnswer() = std::move(answer);
 }
 
 void TlxFileDialog::SetNextFileName(const QString& path) {

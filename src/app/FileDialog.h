@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 class QWidget;
@@ -31,10 +30,7 @@ class TlxFileDialog {
   // The chosen full path (native separators), or "" when the user cancelled.
   static QString Execute(QWidget* owner, const TlxFileDialogRequest& request);
 
-  // The seam: when set, Execute asks it instead of showing a dialog.
-  using Answer = std::function<QString(const TlxFileDialogRequest& request)>;
-  static void SetAnswer(Answer answer);
-  // One-shot form: the next dialog answers `path` ("" for a cancel) and records its request.
+  // The seam: the next dialog answers `path` ("" for a cancel) and records its request.
   static void SetNextFileName(const QString& path);
   // The request of the last dialog answered through the seam.
   static std::optional<TlxFileDialogRequest> LastRequest();
