@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "SmallStack.h"
 #include "TempFolder.h"
 #include "archive/CopyFolder.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 
 namespace lx {
 namespace {
@@ -44,6 +46,22 @@ TEST(CopyFolder, ACancelIsSeenInsideALargeFileAndTheCutFileIsRemoved) {
   const std::atomic<bool> cancel{true};
   CopyFolder(dir / "from", dir / "to", cancel);
   EXPECT_FALSE(platform::PathExistsQuiet(dir / "to/video.mp4"));
+}
+
+// An archive may carry a member hundreds of folders deep. Copying it into place must cost
+// neither stack nor an open listing per level: a worker thread's stack is small.
+TEST(CopyFolder, ADeepTreeCopiesOnASmallStack) {
+  TempFolder dir;
+  std::string nested;
+  for (int level = 0; level < test::kDeepTreeLevels; ++level)
+    nested += std::string("d") + platform::kPathDelim;
+  test::WriteFile(dir / "from" + platform::kPathDelim + nested + "deep.txt", "bottom");
+  test::WriteFile(dir / "from/top.txt", "top");
+  const std::atomic<bool> cancel{false};
+  test::RunOnSmallStack(test::kSmallStack, [&] { CopyFolder(dir / "from", dir / "to", cancel); });
+  EXPECT_EQ(platform::ReadWholeFile(dir / "to" + platform::kPathDelim + nested + "deep.txt"),
+            "bottom");
+  EXPECT_EQ(platform::ReadWholeFile(dir / "to/top.txt"), "top");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "SmallStack.h"
 #include "TempFolder.h"
 #include "platform/Error.h"
 #include "platform/File.h"
@@ -146,6 +147,24 @@ TEST(FileSystem, RemoveFolderTreeAndMissingThingsAreFine) {
   EXPECT_THROW(CreateFolder(temp / "missing/child"), Error);
   CreateFolderTree(temp / "x/y/z");
   EXPECT_TRUE(DirectoryExists(temp / "x/y/z"));
+}
+
+// An archive can name a folder hundreds of levels down. Making and removing such a tree must cost
+// neither stack nor a copy of the path per level; a file where a folder should be still fails.
+TEST(FileSystem, DeepTreesAreMadeAndRemovedOnASmallStack) {
+  TempFolder temp;
+  std::string deep = temp / "tree";
+  // Twice the usual depth: deeper than the standard library's create_directories goes.
+  for (int level = 0; level < 2 * test::kDeepTreeLevels; ++level)
+    deep += std::string(1, kPathDelim) + "d";
+  test::RunOnSmallStack(test::kSmallStack, [&] { CreateFolderTree(deep); });
+  ASSERT_TRUE(DirectoryExists(deep));
+  WriteWholeFile(deep + kPathDelim + "bottom.txt", "x");
+  test::RunOnSmallStack(test::kSmallStack, [&] { RemoveFolderTree(temp / "tree"); });
+  EXPECT_FALSE(PathExistsQuiet(temp / "tree"));
+
+  WriteFile(temp / "file.txt", "x");
+  EXPECT_THROW(CreateFolderTree(temp / "file.txt/sub/deeper"), Error);
 }
 
 TEST(Paths, TempFolderEndsWithDelimiter) {

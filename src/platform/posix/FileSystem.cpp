@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "Wildcard.h"
 #include "platform/Error.h"
@@ -140,10 +141,49 @@ void CreateFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) != 0) Fail("Cannot create folder", path, errno);
 }
 
+// Upward to the deepest level that exists, then downward creating the rest. Levels are marked by
+// their ends in one buffer: a tree a thousand levels deep (which the standard library's
+// create_directories refuses) costs no copy of the path per level.
 void CreateFolderTree(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path), ec);
-  if (ec || !DirectoryExists(path)) Fail("Cannot create folder", path, ec ? ec.value() : ENOTDIR);
+  std::string folder = path;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder.empty()) Fail("Cannot create folder", path, ENOENT);
+  // Runs `call` on the level that ends at `end` by cutting the buffer there for the call.
+  auto atLevel = [&folder](std::size_t end, auto call) {
+    const char kept = end < folder.size() ? folder[end] : '\0';
+    if (end < folder.size()) folder[end] = '\0';
+    const int result = call(folder.c_str());
+    const int error = errno;
+    if (end < folder.size()) folder[end] = kept;
+    errno = error;
+    return result;
+  };
+  auto isFolder = [](const char* level) {
+    struct stat info {};
+    return ::stat(level, &info) == 0 && S_ISDIR(info.st_mode);
+  };
+  std::vector<std::size_t> missing;  // ends of the levels to create, deepest first
+  for (std::size_t end = folder.size();;) {
+    struct stat info {};
+    if (atLevel(end, [&info](const char* level) { return ::stat(level, &info); }) == 0) {
+      if (S_ISDIR(info.st_mode)) break;
+      Fail("Cannot create folder", folder.substr(0, end), ENOTDIR);
+    }
+    if (errno != ENOENT) Fail("Cannot create folder", folder.substr(0, end), errno);
+    missing.push_back(end);
+    std::size_t cut = folder.rfind('/', end - 1);
+    if (cut == std::string::npos || cut == 0) break;  // a relative first level, or the root's child
+    while (cut > 1 && folder[cut - 1] == '/') --cut;
+    end = cut;
+  }
+  for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
+    // Someone else may have made it in the meantime.
+    const bool made =
+        atLevel(*level, [&isFolder](const char* name) {
+          return ::mkdir(name, 0777) == 0 || (errno == EEXIST && isFolder(name)) ? 0 : -1;
+        }) == 0;
+    if (!made) Fail("Cannot create folder", folder.substr(0, *level), errno);
+  }
 }
 
 void RemoveFile(const std::string& path) {

@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "FileTimes.h"
 #include "SystemError.h"
@@ -40,23 +43,46 @@ std::string Shown(std::wstring_view longPath) {
   return win32::Narrow(longPath);
 }
 
+// Creates every missing level of `folder`: upward to the deepest level that exists, then
+// downward creating the rest. Levels are marked by their ends in one buffer, so a path thousands
+// of levels deep costs neither recursion nor a copy of the path per level.
 void CreateTree(const std::wstring& folder) {
-  DWORD attr = ::GetFileAttributesW(folder.c_str());
-  if (attr != INVALID_FILE_ATTRIBUTES) {
-    if ((attr & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
-    Fail("Cannot create folder", Shown(folder), ERROR_ALREADY_EXISTS);
+  std::wstring path = folder;
+  const std::size_t root = win32::LongPathRootLength(path);
+  // Probes the level that ends at `end` by cutting the buffer there for the call.
+  auto attributesAt = [&path](std::size_t end) {
+    if (end == path.size()) return ::GetFileAttributesW(path.c_str());
+    const wchar_t kept = path[end];
+    path[end] = L'\0';
+    const DWORD attr = ::GetFileAttributesW(path.c_str());
+    path[end] = kept;
+    return attr;
+  };
+  std::vector<std::size_t> missing;  // ends of the levels to create, deepest first
+  for (std::size_t end = path.size();;) {
+    const DWORD attr = attributesAt(end);
+    if (attr != INVALID_FILE_ATTRIBUTES) {
+      if ((attr & FILE_ATTRIBUTE_DIRECTORY) != 0) break;
+      Fail("Cannot create folder", Shown(std::wstring_view(path).substr(0, end)),
+           ERROR_ALREADY_EXISTS);
+    }
+    missing.push_back(end);
+    const std::size_t cut = end == 0 ? std::wstring::npos : path.rfind(L'\\', end - 1);
+    if (cut == std::wstring::npos || cut < root) break;
+    end = cut;
   }
-  auto cut = folder.find_last_of(L'\\');
-  if (cut != std::wstring::npos && cut >= win32::LongPathRootLength(folder)) {
-    CreateTree(folder.substr(0, cut));
-  }
-  if (!::CreateDirectoryW(folder.c_str(), nullptr)) {
-    DWORD error = ::GetLastError();
+  for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
+    const std::size_t end = *level;
+    const wchar_t kept = end < path.size() ? path[end] : L'\0';
+    if (end < path.size()) path[end] = L'\0';
+    const BOOL created = ::CreateDirectoryW(path.c_str(), nullptr);
+    const DWORD error = created ? ERROR_SUCCESS : ::GetLastError();
     // Someone else may have made it in the meantime.
-    attr = ::GetFileAttributesW(folder.c_str());
-    if (error != ERROR_ALREADY_EXISTS || attr == INVALID_FILE_ATTRIBUTES ||
-        (attr & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      Fail("Cannot create folder", Shown(folder), error);
+    const DWORD attr = created ? FILE_ATTRIBUTE_DIRECTORY : ::GetFileAttributesW(path.c_str());
+    if (end < path.size()) path[end] = kept;
+    if (!created && (error != ERROR_ALREADY_EXISTS || attr == INVALID_FILE_ATTRIBUTES ||
+                     (attr & FILE_ATTRIBUTE_DIRECTORY) == 0)) {
+      Fail("Cannot create folder", Shown(std::wstring_view(path).substr(0, end)), error);
     }
   }
 }
@@ -68,39 +94,91 @@ void MakeWritable(const std::wstring& path, DWORD attr) {
   }
 }
 
-void RemoveEntry(const std::wstring& path, DWORD attr);
+// One open search of a folder's entries, "." and ".." left out; closed when it goes.
+class FolderSearch {
+ public:
+  explicit FolderSearch(const std::wstring& folder)
+      : handle_(::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &first_,
+                                   FindExSearchNameMatch, nullptr, 0)) {}
+  ~FolderSearch() {
+    if (handle_ != INVALID_HANDLE_VALUE) ::FindClose(handle_);
+  }
+  FolderSearch(const FolderSearch&) = delete;
+  FolderSearch& operator=(const FolderSearch&) = delete;
 
-void RemoveTree(const std::wstring& folder) {
-  WIN32_FIND_DATAW data{};
-  HANDLE search = ::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &data,
-                                     FindExSearchNameMatch, nullptr, 0);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      std::wstring_view name = data.cFileName;
-      if (name == L"." || name == L"..") continue;
-      RemoveEntry(folder + L"\\" + data.cFileName, data.dwFileAttributes);
-    } while (::FindNextFileW(search, &data));
-    ::FindClose(search);
+  bool Next(WIN32_FIND_DATAW& data) {
+    if (handle_ == INVALID_HANDLE_VALUE) return false;
+    for (;;) {
+      if (pendingFirst_) {
+        pendingFirst_ = false;
+        data = first_;
+      } else if (!::FindNextFileW(handle_, &data)) {
+        return false;
+      }
+      const std::wstring_view name = data.cFileName;
+      if (name != L"." && name != L"..") return true;
+    }
   }
-  if (!::RemoveDirectoryW(folder.c_str())) {
-    DWORD error = ::GetLastError();
-    if (!IsMissing(error)) Fail("Cannot delete folder", Shown(folder), error);
-  }
-}
 
-void RemoveEntry(const std::wstring& path, DWORD attr) {
-  MakeWritable(path, attr);
-  bool folder = (attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  if (folder && (attr & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-    RemoveTree(path);
-    return;
-  }
-  // A link to a folder goes with RemoveDirectoryW, which removes the link, not the target.
+ private:
+  WIN32_FIND_DATAW first_{};
+  HANDLE handle_;
+  bool pendingFirst_ = true;
+};
+
+// Removes a file, or a link to a folder (RemoveDirectoryW removes the link, not the target).
+void RemoveSingle(const std::wstring& path, bool folder) {
   BOOL done = folder ? ::RemoveDirectoryW(path.c_str()) : ::DeleteFileW(path.c_str());
   if (!done) {
     DWORD error = ::GetLastError();
     if (!IsMissing(error))
       Fail(folder ? "Cannot delete folder" : "Cannot delete file", Shown(path), error);
+  }
+}
+
+bool IsRealFolder(DWORD attr) {
+  return (attr & FILE_ATTRIBUTE_DIRECTORY) != 0 && (attr & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+}
+
+// Removes a folder and all inside it, depth first. The open searches are kept on the heap and
+// the path in one buffer, so a tree thousands of levels deep costs no stack and no copy of the
+// path per level.
+void RemoveTree(const std::wstring& folder) {
+  struct Level {
+    std::unique_ptr<FolderSearch> search;
+    std::size_t end;  // where this level's path ends in `path`
+  };
+  std::wstring path = folder;
+  std::vector<Level> levels;
+  levels.push_back({std::make_unique<FolderSearch>(path), path.size()});
+  WIN32_FIND_DATAW data{};
+  while (!levels.empty()) {
+    path.resize(levels.back().end);
+    if (!levels.back().search->Next(data)) {
+      levels.pop_back();  // the search must be closed before its folder can go
+      if (!::RemoveDirectoryW(path.c_str())) {
+        DWORD error = ::GetLastError();
+        if (!IsMissing(error)) Fail("Cannot delete folder", Shown(path), error);
+      }
+      continue;
+    }
+    path += L'\\';
+    path += data.cFileName;
+    MakeWritable(path, data.dwFileAttributes);
+    if (IsRealFolder(data.dwFileAttributes)) {
+      levels.push_back({std::make_unique<FolderSearch>(path), path.size()});
+    } else {
+      RemoveSingle(path, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+    }
+  }
+}
+
+void RemoveEntry(const std::wstring& path, DWORD attr) {
+  MakeWritable(path, attr);
+  if (IsRealFolder(attr)) {
+    RemoveTree(path);
+  } else {
+    RemoveSingle(path, (attr & FILE_ATTRIBUTE_DIRECTORY) != 0);
   }
 }
 
