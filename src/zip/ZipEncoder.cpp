@@ -1,22 +1,21 @@
 #include "zip/ZipEncoder.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "platform/Error.h"
+#include "zip/BlockDeflater.h"
+#include "zip/BlockStream.h"
 
 namespace lx::zip {
 
 namespace {
-constexpr std::size_t kOutChunk = 256 * 1024;
-// zlib counts in 32-bit units; larger inputs go in slices.
-constexpr std::size_t kMaxSlice = 1u << 30;
+// The deflate window: what a block may refer back to in the data before it.
+constexpr std::size_t kWindow = 32 * 1024;
 }  // namespace
 
 Encoder::Encoder() = default;
 
-Encoder::~Encoder() {
-  if (deflateReady_) deflateEnd(&stream_);
-}
+Encoder::~Encoder() = default;
 
 std::uint64_t Encoder::DeflateBound(std::uint64_t rawSize) {
   return rawSize + (rawSize >> 12) + (rawSize >> 14) + (rawSize >> 25) + 64;
@@ -28,18 +27,11 @@ void Encoder::Begin(Method method, Sink sink) {
   crc_ = 0;
   rawSize_ = 0;
   packedSize_ = 0;
-  if (method_ != Method::Deflate) return;
-  if (out_.empty()) out_.resize(kOutChunk);
-  if (!deflateReady_) {
-    stream_ = z_stream{};
-    if (deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
-                     Z_DEFAULT_STRATEGY) != Z_OK) {
-      throw Error(kErrWrite);
-    }
-    deflateReady_ = true;
-  } else if (deflateReset(&stream_) != Z_OK) {
-    throw Error(kErrWrite);
-  }
+  block_.clear();
+  dictionary_.clear();
+  if (blocksSubmitted_ && deflater_) deflater_->Discard();
+  blocksSubmitted_ = false;
+  if (method_ == Method::Deflate) block_.reserve(kBlockSize);
 }
 
 void Encoder::Feed(const void* data, std::size_t size) {
@@ -51,37 +43,41 @@ void Encoder::Feed(const void* data, std::size_t size) {
     return;
   }
   while (size > 0) {
-    const std::size_t slice = std::min(size, kMaxSlice);
-    stream_.next_in = const_cast<Bytef*>(p);
-    stream_.avail_in = static_cast<uInt>(slice);
-    Deflate(Z_NO_FLUSH);
-    p += slice;
-    size -= slice;
+    // A full block goes only once more data shows it is not the member's last.
+    if (block_.size() == kBlockSize) SubmitBlock();
+    const std::size_t take = std::min(size, kBlockSize - block_.size());
+    block_.insert(block_.end(), p, p + take);
+    p += take;
+    size -= take;
   }
+}
+
+void Encoder::SubmitBlock() {
+  if (!deflater_) deflater_ = std::make_unique<BlockDeflater>();
+  std::vector<unsigned char> next;
+  next.reserve(kBlockSize);
+  std::vector<unsigned char> dictionary(block_.end() - std::min(block_.size(), kWindow),
+                                        block_.end());
+  deflater_->Submit(std::exchange(block_, std::move(next)), std::exchange(dictionary_, dictionary),
+                    false,
+                    [this](const unsigned char* data, std::size_t size) { Emit(data, size); });
+  blocksSubmitted_ = true;
 }
 
 void Encoder::Finish() {
-  if (method_ == Method::Deflate) {
-    stream_.next_in = nullptr;
-    stream_.avail_in = 0;
-    Deflate(Z_FINISH);
+  if (method_ != Method::Deflate) return;
+  const auto emit = [this](const unsigned char* data, std::size_t size) { Emit(data, size); };
+  if (blocksSubmitted_) {
+    deflater_->Submit(std::move(block_), std::move(dictionary_), true, emit);
+    deflater_->Drain(emit);
+    blocksSubmitted_ = false;
+  } else {
+    if (!stream_) stream_ = std::make_unique<BlockStream>();
+    const std::vector<unsigned char> out = stream_->Deflate(block_, {}, true);
+    Emit(out.data(), out.size());
   }
-}
-
-void Encoder::Deflate(int flush) {
-  for (;;) {
-    stream_.next_out = out_.data();
-    stream_.avail_out = static_cast<uInt>(out_.size());
-    const int rc = deflate(&stream_, flush);
-    if (rc == Z_STREAM_ERROR) throw Error(kErrWrite);
-    const std::size_t produced = out_.size() - stream_.avail_out;
-    if (produced > 0) Emit(out_.data(), produced);
-    if (flush == Z_FINISH) {
-      if (rc == Z_STREAM_END) return;
-    } else if (stream_.avail_in == 0 && stream_.avail_out != 0) {
-      return;
-    }
-  }
+  block_.clear();
+  dictionary_.clear();
 }
 
 void Encoder::Emit(const unsigned char* data, std::size_t size) {

@@ -1,19 +1,25 @@
 #pragma once
 
-#include <zlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "zip/ZipFormat.h"
 
 namespace lx::zip {
 
+class BlockDeflater;
+class BlockStream;
+
 // Turns one member's raw bytes into its stored or raw-deflated form. The CRC-32 and the sizes are
 // taken from the very bytes fed in, so a source is read only once. Compressed bytes leave through
 // the sink as they come, never gathered whole.
+//
+// A member of more than one block is deflated in independent blocks on every core (see
+// BlockDeflater); one of a single block, most files of a profile, is deflated on the calling
+// thread. Either way the bytes depend on the input alone.
 //
 // The encoder knows nothing about where its output goes: the writer's sink puts it into the
 // archive, and a pipelined writer could give a second encoder on another thread a sink that fills
@@ -27,10 +33,10 @@ class Encoder {
   Encoder(const Encoder&) = delete;
   Encoder& operator=(const Encoder&) = delete;
 
-  // Starts a member. The deflate state is kept between members and only reset.
+  // Starts a member; a member left unfinished before (after a failure) is dropped.
   void Begin(Method method, Sink sink);
   void Feed(const void* data, std::size_t size);
-  // Flushes the compressor's last block; the sizes and CRC are final afterwards.
+  // Deflates and emits what is left; the sizes and CRC are final afterwards.
   void Finish();
 
   std::uint32_t Crc() const { return crc_; }
@@ -39,16 +45,21 @@ class Encoder {
 
   // The most bytes `rawSize` input bytes can occupy after raw deflate (zlib's bound, plus room).
   static std::uint64_t DeflateBound(std::uint64_t rawSize);
+  // The size of the blocks a member is deflated in.
+  static constexpr std::size_t kBlockSize = 1024 * 1024;
 
  private:
-  void Deflate(int flush);
+  // Hands the full block to the block threads; more of the member follows it.
+  void SubmitBlock();
   void Emit(const unsigned char* data, std::size_t size);
 
   Method method_ = Method::Stored;
   Sink sink_;
-  z_stream stream_{};
-  bool deflateReady_ = false;
-  std::vector<unsigned char> out_;
+  std::vector<unsigned char> block_;       // the member's block being filled
+  std::vector<unsigned char> dictionary_;  // the 32 KiB before it
+  bool blocksSubmitted_ = false;
+  std::unique_ptr<BlockStream> stream_;      // a single-block member's, on this thread
+  std::unique_ptr<BlockDeflater> deflater_;  // made for the first member of several blocks
   std::uint32_t crc_ = 0;
   std::uint64_t rawSize_ = 0;
   std::uint64_t packedSize_ = 0;

@@ -4,13 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "ZipTestSupport.h"
 #include "TempFolder.h"
+#include "ZipTestSupport.h"
+#include "platform/File.h"
+#include "platform/FileSystem.h"
 #include "zip/ZipFormat.h"
 #include "zip/ZipReader.h"
 #include "zip/ZipWriter.h"
-#include "platform/File.h"
 
 namespace lx {
 namespace {
@@ -181,6 +183,63 @@ TEST_F(ZipLarge, BsdtarListsItAndReadsTheLastMember) {
   const std::string listing = test::RunAndCapture("bsdtar -tf " + ShellQuote(archive_));
   EXPECT_NE(listing.find("manifest.json"), std::string::npos) << listing;
   EXPECT_EQ(test::RunAndCapture("bsdtar -xOf " + ShellQuote(archive_) + " manifest.json"), "{}");
+}
+
+// A deflated member above 4 GiB: written in blocks on every core, it must still be one stream
+// that every reader takes, with the Zip64 sizes right.
+TEST(ZipLargeDeflated, EveryReaderTakesAMemberAbove4GiBDeflatedInBlocks) {
+  test::TempFolder dir;
+  const std::string source = dir / "big.db";
+  {
+    platform::File big(source, platform::File::Mode::CreateAlways);
+    big.Seek(static_cast<std::int64_t>(kBigSize - kTail.size()));
+    big.Write(kTail.data(), kTail.size());
+  }
+  const std::string archive = dir / "deflated.lyprofile";
+  const std::string member = "profiles/P/P Data/big.db";
+  {
+    TlxZipWriter writer(archive);
+    writer.AddFile(source, member, Method::Deflate);
+    platform::RemoveFile(source);
+    writer.AddBuffer("{}", "manifest.json", Method::Deflate);
+    writer.Close();
+  }
+
+  TlxZipReader reader(archive);
+  ASSERT_EQ(reader.Count(), 2u);
+  EXPECT_EQ(reader.Entry(0).uncompressedSize, kBigSize);
+  EXPECT_LT(reader.Entry(0).compressedSize, kBigSize / 100);
+  std::uint64_t total = 0;
+  std::string last;
+  reader.Extract(0, [&](const void* data, std::size_t size) {  // checks the CRC at the end
+    total += size;
+    last.append(static_cast<const char*>(data), size);
+    if (last.size() > 64) last.erase(0, last.size() - 64);
+  });
+  EXPECT_EQ(total, kBigSize);
+  EXPECT_EQ(last.substr(last.size() - kTail.size()), kTail);
+
+  struct Tool {
+    const char* program;
+    std::string command;
+    std::string expected;  // found in what the command prints
+  };
+  const std::string quoted = ShellQuote(archive);
+  const std::vector<Tool> tools = {
+      {"unzip", "unzip -t " + quoted, "No errors detected"},
+      {"7z", "7z t " + quoted, "Everything is Ok"},
+      {"python3",
+       "python3 -c " +
+           ShellQuote("import sys, zipfile\nprint(zipfile.ZipFile(sys.argv[1]).testzip())\n") +
+           " " + quoted,
+       "None"},
+      {"bsdtar", "bsdtar -xOf " + quoted + " " + ShellQuote(member) + " | tail -c 64", kTail},
+  };
+  for (const Tool& tool : tools) {
+    if (!test::ToolAvailable(tool.program)) continue;
+    const std::string report = test::RunAndCapture(tool.command);
+    EXPECT_NE(report.find(tool.expected), std::string::npos) << tool.program << ": " << report;
+  }
 }
 
 }  // namespace
