@@ -14,6 +14,7 @@
 
 #include "Wildcard.h"
 #include "platform/Error.h"
+#include "platform/FaultInjection.h"
 #include "platform/PathParts.h"
 
 namespace lx::platform {
@@ -137,20 +138,24 @@ std::int64_t FileSizeOf(const std::string& path) {
 }
 
 void CreateFolder(const std::string& path) {
+  FaultPoint(FileCall::CreateFolder, path);
   if (::mkdir(path.c_str(), 0777) != 0) Fail("Cannot create folder", path, errno);
 }
 
 void CreateFolderTree(const std::string& path) {
+  FaultPoint(FileCall::CreateFolder, path);
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path), ec);
   if (ec || !DirectoryExists(path)) Fail("Cannot create folder", path, ec ? ec.value() : ENOTDIR);
 }
 
 void RemoveFile(const std::string& path) {
+  FaultPoint(FileCall::Remove, path);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail("Cannot delete file", path, errno);
 }
 
 void RemoveFolderTree(const std::string& path) {
+  FaultPoint(FileCall::Remove, path, "Cannot delete folder");
   std::error_code ec;
   std::filesystem::remove_all(std::filesystem::path(path), ec);
   if (ec && ec != std::errc::no_such_file_or_directory)
@@ -158,6 +163,7 @@ void RemoveFolderTree(const std::string& path) {
 }
 
 void RenameFile(const std::string& from, const std::string& to, bool replaceExisting) {
+  FaultPoint(FileCall::Rename, from);
   if (replaceExisting) {
     if (::rename(from.c_str(), to.c_str()) != 0) Fail("Cannot rename file", from, errno);
     return;
