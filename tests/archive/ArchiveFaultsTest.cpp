@@ -248,6 +248,7 @@ TEST_P(ExportFaults, CancelAtEveryReportLeavesTheDiskAsItWas) {
     CancelAt progress;
     progress.nth = n;
     EXPECT_EQ(Run(box, progress), kNoError);
+    ASSERT_GE(progress.calls.size(), static_cast<std::size_t>(n));
     SCOPED_TRACE(progress.calls[n - 1].status);
     if (n == reports) {
       // The cancel came with "Export complete": nothing was left to stop.
@@ -413,6 +414,7 @@ TEST_F(ImportFaults, CancelAtEveryReportLeavesCompleteProfilesOrNoDescriptor) {
     progress.nth = n;
     std::string warning;
     EXPECT_EQ(Run(progress, warning), kNoError);
+    ASSERT_GE(progress.calls.size(), static_cast<std::size_t>(n));
     SCOPED_TRACE(progress.calls[n - 1].status);
     const std::size_t complete = ExpectCompleteOrWithoutDescriptor(host);
     if (n == reports) {
