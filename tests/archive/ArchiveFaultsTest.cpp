@@ -1,7 +1,8 @@
 // Every file-system call an export or an import makes is made to fail in turn, and every report
-// is made the moment of a cancel, and the run must leave the disk as the user can trust: the error
-// in hand, no temporary leftovers, an older archive untouched, the host's own files unchanged,
-// and imported profiles either complete or without a descriptor.
+// is made the moment of a cancel. Each run goes through the workflow the window and the command
+// line use, and must leave what the user can trust: the system's error in the result text, no
+// temporary leftovers, an older archive untouched, the host's own files unchanged, and imported
+// profiles either complete or without a descriptor.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "ErrorOf.h"
 #include "ExportTestSupport.h"
 #include "FileFaults.h"
 #include "ImportTestSupport.h"
@@ -23,6 +23,8 @@
 #include "platform/Paths.h"
 #include "profiles/HostFolders.h"
 #include "profiles/ProfilesMgr.h"
+#include "transfer/ExportRun.h"
+#include "transfer/ImportRun.h"
 
 namespace lx {
 namespace {
@@ -34,7 +36,6 @@ using test::FaultZone;
 using test::FileFaults;
 using test::ProgressCall;
 
-constexpr char kNoError[] = "(no error)";
 constexpr char kLastWeek[] = "the archive of last week";
 
 std::string Describe(const FaultPoint& point) {
@@ -158,12 +159,13 @@ class ExportFaults : public ::testing::TestWithParam<bool> {
   }
   static std::string HostDir() { return test::SampleHostDir() + platform::kPathDelim; }
 
-  // One export into a fresh box; the error it raised, or kNoError.
-  std::string Run(const ExportBox& box, CancelAt& progress) const {
-    return test::ErrorOf([&] {
-      TlxProfileArchiver::CreateArchive(box.dest, chosen_, true, progress.Callback(),
-                                        progress.cancel);
-    });
+  // One export into `box`, as the window and the command line run it.
+  TlxRunOutcome Run(const ExportBox& box, CancelAt& progress) const {
+    TlxExportRequest request;
+    request.ArchivePath = box.dest;
+    request.Profiles = chosen_;
+    request.IncludeResources = true;
+    return RunExport(request, progress.Callback(), progress.cancel);
   }
 
   // What a failed or cancelled export must leave: the destination as it was, nothing in the
@@ -204,7 +206,7 @@ TEST_P(ExportFaults, EveryFailingCallLeavesTheDiskAsItWas) {
     ExportBox box(destExisted);
     FileFaults faults(box.Zones(), std::nullopt, "");
     CancelAt progress;
-    ASSERT_EQ(Run(box, progress), kNoError);
+    ASSERT_EQ(Run(box, progress).End, TlxRunEnd::Succeeded);
     counts = faults.Counts();
     ExpectArchiveWritten(box);
   }
@@ -214,10 +216,10 @@ TEST_P(ExportFaults, EveryFailingCallLeavesTheDiskAsItWas) {
     const std::string cause = test::RealisticCause(point.call);
     FileFaults faults(box.Zones(), point, cause);
     CancelAt progress;
-    const std::string error = Run(box, progress);
+    const TlxRunOutcome outcome = Run(box, progress);
     ASSERT_TRUE(faults.Struck());
     SCOPED_TRACE(faults.StruckPath());
-    if (point.call == FileCall::Remove && error == kNoError) {
+    if (point.call == FileCall::Remove && outcome.End == TlxRunEnd::Succeeded) {
       // Only the clean-up failed: the archive is complete, and the temporary one stays behind
       // for want of a way to tell the user.
       EXPECT_EQ(test::FolderNames(box.temp),
@@ -227,7 +229,9 @@ TEST_P(ExportFaults, EveryFailingCallLeavesTheDiskAsItWas) {
       ExpectHostUnchanged();
       continue;
     }
-    EXPECT_NE(error.find(cause), std::string::npos) << error;
+    EXPECT_EQ(outcome.End, TlxRunEnd::Failed);
+    EXPECT_EQ(outcome.Text.rfind("Export failed: ", 0), 0u) << outcome.Text;
+    EXPECT_NE(outcome.Text.find(cause), std::string::npos) << outcome.Text;
     ExpectNothingChanged(box, destExisted);
   }
 }
@@ -238,7 +242,7 @@ TEST_P(ExportFaults, CancelAtEveryReportLeavesTheDiskAsItWas) {
   {
     ExportBox box(destExisted);
     CancelAt progress;
-    ASSERT_EQ(Run(box, progress), kNoError);
+    ASSERT_EQ(Run(box, progress).End, TlxRunEnd::Succeeded);
     clean = progress.calls;
   }
   const int reports = static_cast<int>(clean.size());
@@ -247,7 +251,8 @@ TEST_P(ExportFaults, CancelAtEveryReportLeavesTheDiskAsItWas) {
     ExportBox box(destExisted);
     CancelAt progress;
     progress.nth = n;
-    EXPECT_EQ(Run(box, progress), kNoError);
+    const TlxRunOutcome outcome = Run(box, progress);
+    EXPECT_EQ(outcome.ErrorMessage, "");
     ASSERT_GE(progress.calls.size(), static_cast<std::size_t>(n));
     SCOPED_TRACE(progress.calls[n - 1].status);
     if (n == reports) {
@@ -255,6 +260,7 @@ TEST_P(ExportFaults, CancelAtEveryReportLeavesTheDiskAsItWas) {
       ExpectArchiveWritten(box);
       continue;
     }
+    EXPECT_EQ(outcome.Text, "Export cancelled.");
     EXPECT_FALSE(progress.Completed("Export complete"));
     ExpectNothingChanged(box, destExisted);
   }
@@ -295,6 +301,8 @@ class ImportFaults : public ::testing::Test {
     }
     members.emplace_back("manifest.json", test::ManifestFor(kProfiles));
     test::WriteArchive(archive_, members);
+    // Read before the run, as the window does when the archive is chosen.
+    manifest_ = TlxProfileArchiver::ReadArchiveManifest(archive_);
   }
 
   std::vector<FaultZone> Zones(const test::ImportHost& host) const {
@@ -304,11 +312,23 @@ class ImportFaults : public ::testing::Test {
             {"archive", source_.Path()}};
   }
 
-  std::string Run(CancelAt& progress, std::string& warning) const {
-    return test::ErrorOf([&] {
-      TlxProfileArchiver::ExtractArchive(archive_, {0, 1, 2}, 3, progress.Callback(),
-                                         progress.cancel, warning);
-    });
+  // One import of all three profiles, as the window and the command line run it.
+  TlxRunOutcome Run(CancelAt& progress) const {
+    TlxImportRequest request;
+    request.ArchivePath = archive_;
+    request.Manifest = manifest_.get();
+    request.SelectedIndices = {0, 1, 2};
+    request.TargetVersion = 3;
+    return RunImport(request, progress.Callback(), progress.cancel);
+  }
+
+  // The run names exactly the profiles that are in place.
+  static void ExpectReported(const TlxRunOutcome& outcome, std::size_t complete) {
+    std::vector<std::string> reported;
+    for (const TlxImportedProfile& profile : outcome.Imported) {
+      reported.push_back(profile.ProfileName);
+    }
+    EXPECT_EQ(reported, std::vector<std::string>(kProfiles.begin(), kProfiles.begin() + complete));
   }
 
   // Profiles are handled in order: those before the stop are complete (descriptor pointing at a
@@ -354,6 +374,7 @@ class ImportFaults : public ::testing::Test {
 
   test::TempFolder source_;
   std::string archive_;
+  std::unique_ptr<TlxProfileManifest> manifest_;
 };
 
 TEST_F(ImportFaults, EveryFailingCallLeavesCompleteProfilesOrNoDescriptor) {
@@ -362,11 +383,11 @@ TEST_F(ImportFaults, EveryFailingCallLeavesCompleteProfilesOrNoDescriptor) {
     test::ImportHost host;
     FileFaults faults(Zones(host), std::nullopt, "");
     CancelAt progress;
-    std::string warning;
-    ASSERT_EQ(Run(progress, warning), kNoError);
-    EXPECT_EQ(warning, "");
+    const TlxRunOutcome outcome = Run(progress);
+    ASSERT_EQ(outcome.Text, "Profiles imported successfully.");
     counts = faults.Counts();
     EXPECT_EQ(ExpectCompleteOrWithoutDescriptor(host), kProfiles.size());
+    ExpectReported(outcome, kProfiles.size());
   }
   const std::string before = platform::ReadWholeFile(archive_);
   for (const FaultPoint& point : PointsOf(counts)) {
@@ -375,11 +396,10 @@ TEST_F(ImportFaults, EveryFailingCallLeavesCompleteProfilesOrNoDescriptor) {
     const std::string cause = test::RealisticCause(point.call);
     FileFaults faults(Zones(host), point, cause);
     CancelAt progress;
-    std::string warning;
-    const std::string error = Run(progress, warning);
+    const TlxRunOutcome outcome = Run(progress);
     ASSERT_TRUE(faults.Struck());
     SCOPED_TRACE(faults.StruckPath());
-    if (point.call == FileCall::Remove && error == kNoError) {
+    if (point.call == FileCall::Remove && outcome.End == TlxRunEnd::Succeeded) {
       // Only the clean-up failed: every profile is in place, and the unpacked archive stays in
       // the temporary folder.
       std::string left = faults.StruckPath();
@@ -387,12 +407,13 @@ TEST_F(ImportFaults, EveryFailingCallLeavesCompleteProfilesOrNoDescriptor) {
       EXPECT_EQ(test::ImportTempFolders(), std::set<std::string>{platform::LastPart(left)});
       platform::RemoveFolderTree(left);
       EXPECT_EQ(ExpectCompleteOrWithoutDescriptor(host), kProfiles.size());
+      ExpectReported(outcome, kProfiles.size());
       continue;
     }
     // A step the import can do without (the media databases) may report in the warning.
-    EXPECT_TRUE(error.find(cause) != std::string::npos || warning.find(cause) != std::string::npos)
-        << "error: " << error << "\nwarning: " << warning;
-    ExpectCompleteOrWithoutDescriptor(host);
+    EXPECT_TRUE(outcome.End == TlxRunEnd::Failed || !outcome.Warning.empty()) << outcome.Text;
+    EXPECT_NE(outcome.Text.find(cause), std::string::npos) << outcome.Text;
+    ExpectReported(outcome, ExpectCompleteOrWithoutDescriptor(host));
   }
   EXPECT_EQ(platform::ReadWholeFile(archive_), before);
 }
@@ -402,8 +423,7 @@ TEST_F(ImportFaults, CancelAtEveryReportLeavesCompleteProfilesOrNoDescriptor) {
   {
     test::ImportHost host;
     CancelAt progress;
-    std::string warning;
-    ASSERT_EQ(Run(progress, warning), kNoError);
+    ASSERT_EQ(Run(progress).End, TlxRunEnd::Succeeded);
     clean = progress.calls;
   }
   const int reports = static_cast<int>(clean.size());
@@ -412,14 +432,16 @@ TEST_F(ImportFaults, CancelAtEveryReportLeavesCompleteProfilesOrNoDescriptor) {
     test::ImportHost host;
     CancelAt progress;
     progress.nth = n;
-    std::string warning;
-    EXPECT_EQ(Run(progress, warning), kNoError);
+    const TlxRunOutcome outcome = Run(progress);
+    EXPECT_EQ(outcome.ErrorMessage, "");
     ASSERT_GE(progress.calls.size(), static_cast<std::size_t>(n));
     SCOPED_TRACE(progress.calls[n - 1].status);
     const std::size_t complete = ExpectCompleteOrWithoutDescriptor(host);
+    ExpectReported(outcome, complete);
     if (n == reports) {
       EXPECT_EQ(complete, kProfiles.size());
     } else {
+      EXPECT_EQ(outcome.Text, "Import cancelled.");
       EXPECT_FALSE(progress.Completed("Import complete"));
     }
   }
