@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/PartialFile.h"
 #include "platform/File.h"
 #include "platform/Text.h"
 #include "platform/Utf8.h"
@@ -192,7 +193,11 @@ void RewriteAppInstDataDir(const std::string& Source, const std::string& Dest,
 
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  platform::WriteWholeFile(Dest, Encode(text, encoding));
+  // The host lists a profile once its descriptor is there: a descriptor cut short by a full
+  // disk must never stand in its place, nor replace an older one.
+  PartialFile descriptor(Dest);
+  descriptor.Write(Encode(text, encoding));
+  descriptor.Commit();
 }
 
 }  // namespace lx

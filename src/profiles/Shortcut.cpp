@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/File.h"
+#include "platform/FileError.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
@@ -127,8 +128,10 @@ std::string ResolveShortcut(const std::string& path, bool resolve) {
     std::string target = ShortcutLocalBasePath(platform::ReadWholeFile(path));
     if (target.empty()) return {};
     return platform::LongPathName(target);
+  } catch (const platform::FileError&) {
+    throw;
   } catch (...) {
-    // An unreadable shortcut has no target we can name.
+    // A shortcut whose data the shell and the parser both refuse has no target we can name.
     return {};
   }
 }

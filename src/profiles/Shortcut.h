@@ -8,7 +8,9 @@ namespace lx {
 // The target of a Windows shortcut file (".lnk", any case). A path that is not a shortcut, or
 // does not exist, comes back unchanged; a shortcut that yields no target gives "". The system's
 // shell is asked first (with `resolve`, it may search for a moved target and update the file);
-// where that fails the file's own local base path is read. Never raises.
+// where that fails the file's own local base path is read. A shortcut file that exists but cannot
+// be opened or read raises the system's error (platform::FileError): taken for one without a
+// target, what it leads to would be left out of an archive without a word. Nothing else raises.
 std::string ResolveShortcut(const std::string& path, bool resolve);
 
 // The local base path recorded in the bytes of a shell link file, as UTF-8: the UTF-16 copy

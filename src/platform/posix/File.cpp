@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/FaultInjection.h"
 #include "platform/FileError.h"
 
 namespace lx::platform {
@@ -39,6 +40,9 @@ struct File::Impl {
 };
 
 File::File(const std::string& path, Mode mode) : impl_(std::make_unique<Impl>()), path_(path) {
+  FaultPoint(
+      mode == Mode::Read || mode == Mode::ReadWrite ? FileCall::OpenForRead : FileCall::Create,
+      path);
   impl_->fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
   if (impl_->fd < 0) {
     Fail(mode == Mode::Read || mode == Mode::ReadWrite ? "Cannot open file" : "Cannot create file",
@@ -57,6 +61,7 @@ File::~File() {
 }
 
 std::size_t File::Read(void* buffer, std::size_t size) {
+  FaultPoint(FileCall::Read, path_);
   auto* out = static_cast<char*>(buffer);
   std::size_t done = 0;
   while (done < size) {
@@ -72,6 +77,7 @@ std::size_t File::Read(void* buffer, std::size_t size) {
 }
 
 void File::Write(const void* data, std::size_t size) {
+  FaultPoint(FileCall::Write, path_);
   const auto* in = static_cast<const char*>(data);
   while (size > 0) {
     ssize_t n = ::write(impl_->fd, in, size);
@@ -102,10 +108,12 @@ std::int64_t File::Size() const {
 }
 
 bool File::Flush() {
+  if (FaultStrikes(FileCall::Sync, path_)) return false;
   return impl_->fd >= 0 && ::fsync(impl_->fd) == 0;
 }
 
 void File::Sync() {
+  FaultPoint(FileCall::Sync, path_);
   if (impl_->fd < 0) Fail("Cannot write file", path_, EBADF);
   while (::fsync(impl_->fd) != 0) {
     if (errno != EINTR) Fail("Cannot write file", path_, errno);
@@ -120,6 +128,8 @@ void File::Close() {
 }
 
 std::size_t CopyRange(File& from, File& to, std::size_t size) {
+  FaultPoint(FileCall::Read, from.Path());
+  FaultPoint(FileCall::Write, to.Path());
   std::size_t done = 0;
   bool kernelCopy = true;
   std::unique_ptr<char[]> buffer;

@@ -15,6 +15,7 @@
 
 #include "Wildcard.h"
 #include "platform/Error.h"
+#include "platform/FaultInjection.h"
 #include "platform/PathParts.h"
 
 namespace lx::platform {
@@ -138,6 +139,7 @@ std::int64_t FileSizeOf(const std::string& path) {
 }
 
 void CreateFolder(const std::string& path) {
+  FaultPoint(FileCall::CreateFolder, path);
   if (::mkdir(path.c_str(), 0777) != 0) Fail("Cannot create folder", path, errno);
 }
 
@@ -145,6 +147,7 @@ void CreateFolder(const std::string& path) {
 // their ends in one buffer: a tree a thousand levels deep (which the standard library's
 // create_directories refuses) costs no copy of the path per level.
 void CreateFolderTree(const std::string& path) {
+  FaultPoint(FileCall::CreateFolder, path);
   std::string folder = path;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   if (folder.empty()) Fail("Cannot create folder", path, ENOENT);
@@ -187,10 +190,12 @@ void CreateFolderTree(const std::string& path) {
 }
 
 void RemoveFile(const std::string& path) {
+  FaultPoint(FileCall::Remove, path);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail("Cannot delete file", path, errno);
 }
 
 void RemoveFolderTree(const std::string& path) {
+  FaultPoint(FileCall::Remove, path, "Cannot delete folder");
   std::error_code ec;
   std::filesystem::remove_all(std::filesystem::path(path), ec);
   if (ec && ec != std::errc::no_such_file_or_directory)
@@ -198,6 +203,7 @@ void RemoveFolderTree(const std::string& path) {
 }
 
 void RenameFile(const std::string& from, const std::string& to, bool replaceExisting) {
+  FaultPoint(FileCall::Rename, from);
   if (replaceExisting) {
     if (::rename(from.c_str(), to.c_str()) != 0) Fail("Cannot rename file", from, errno);
     return;

@@ -6,6 +6,7 @@
 
 #include "SystemError.h"
 #include "WidePath.h"
+#include "platform/FaultInjection.h"
 #include "platform/FileError.h"
 
 namespace lx::platform {
@@ -52,6 +53,9 @@ struct File::Impl {
 };
 
 File::File(const std::string& path, Mode mode) : impl_(std::make_unique<Impl>()), path_(path) {
+  FaultPoint(
+      mode == Mode::Read || mode == Mode::ReadWrite ? FileCall::OpenForRead : FileCall::Create,
+      path);
   OpenRule rule = RuleFor(mode);
   impl_->handle = ::CreateFileW(win32::WideLongPath(path).c_str(), rule.access, rule.share, nullptr,
                                 rule.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -67,6 +71,7 @@ File::~File() {
 }
 
 std::size_t File::Read(void* buffer, std::size_t size) {
+  FaultPoint(FileCall::Read, path_);
   HANDLE handle = impl_->Checked(path_);
   auto* out = static_cast<char*>(buffer);
   std::size_t done = 0;
@@ -84,6 +89,7 @@ std::size_t File::Read(void* buffer, std::size_t size) {
 }
 
 void File::Write(const void* data, std::size_t size) {
+  FaultPoint(FileCall::Write, path_);
   HANDLE handle = impl_->Checked(path_);
   const auto* in = static_cast<const char*>(data);
   while (size > 0) {
@@ -128,10 +134,12 @@ std::int64_t File::Size() const {
 }
 
 bool File::Flush() {
+  if (FaultStrikes(FileCall::Sync, path_)) return false;
   return impl_->handle != INVALID_HANDLE_VALUE && ::FlushFileBuffers(impl_->handle) != 0;
 }
 
 void File::Sync() {
+  FaultPoint(FileCall::Sync, path_);
   if (!::FlushFileBuffers(impl_->Checked(path_))) {
     DWORD error = ::GetLastError();
     Fail("Cannot write file", path_, error);

@@ -12,6 +12,7 @@
 #include "Utf16.h"
 #include "WidePath.h"
 #include "platform/Error.h"
+#include "platform/FaultInjection.h"
 
 namespace lx::platform {
 
@@ -241,6 +242,7 @@ std::int64_t FileSizeOf(const std::string& path) {
 }
 
 void CreateFolder(const std::string& path) {
+  FaultPoint(FileCall::CreateFolder, path);
   if (!::CreateDirectoryW(TrimmedLongPath(path).c_str(), nullptr)) {
     DWORD error = ::GetLastError();
     Fail("Cannot create folder", path, error);
@@ -248,11 +250,13 @@ void CreateFolder(const std::string& path) {
 }
 
 void CreateFolderTree(const std::string& path) {
+  FaultPoint(FileCall::CreateFolder, path);
   if (path.empty()) Fail("Cannot create folder", path, ERROR_PATH_NOT_FOUND);
   CreateTree(TrimmedLongPath(path));
 }
 
 void RemoveFile(const std::string& path) {
+  FaultPoint(FileCall::Remove, path);
   if (!::DeleteFileW(win32::WideLongPath(path).c_str())) {
     DWORD error = ::GetLastError();
     if (!IsMissing(error)) Fail("Cannot delete file", path, error);
@@ -260,6 +264,7 @@ void RemoveFile(const std::string& path) {
 }
 
 void RemoveFolderTree(const std::string& path) {
+  FaultPoint(FileCall::Remove, path, "Cannot delete folder");
   if (path.empty()) return;
   std::wstring folder = TrimmedLongPath(path);
   DWORD attr = ::GetFileAttributesW(folder.c_str());
@@ -272,6 +277,7 @@ void RemoveFolderTree(const std::string& path) {
 }
 
 void RenameFile(const std::string& from, const std::string& to, bool replaceExisting) {
+  FaultPoint(FileCall::Rename, from);
   DWORD flags = replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0;
   if (!::MoveFileExW(win32::WideLongPath(from).c_str(), win32::WideLongPath(to).c_str(), flags)) {
     DWORD error = ::GetLastError();

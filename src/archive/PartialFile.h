@@ -1,0 +1,37 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/File.h"
+
+namespace lx {
+
+// A file written beside its destination under a free name and put in its place only once it is
+// complete, so that a failure half-way never leaves a truncated file where the user or the host
+// looks: whatever was at the destination stays as it was. Until committed, the file is removed
+// again on every way out. Failures name the destination, not the helper file, with the system's
+// cause.
+class PartialFile {
+ public:
+  explicit PartialFile(std::string dest);
+  ~PartialFile();
+  PartialFile(const PartialFile&) = delete;
+  PartialFile& operator=(const PartialFile&) = delete;
+
+  platform::File& File() { return *file_; }
+  // Writes `data`; a failure names the destination.
+  void Write(const std::string& data);
+  // Flushes, closes and renames the file over the destination.
+  void Commit();
+  // A FileError about the helper file, raised again against the destination; others unchanged.
+  [[noreturn]] void Rethrow(const std::exception_ptr& error) const;
+
+ private:
+  std::string dest_;
+  std::unique_ptr<platform::File> file_;
+  std::string path_;
+};
+
+}  // namespace lx

@@ -1,0 +1,56 @@
+#include "platform/FaultInjection.h"
+
+#include "platform/Error.h"
+#include "platform/FileError.h"
+
+namespace lx::platform {
+
+namespace detail {
+std::atomic<FaultHook*> faultHook{nullptr};
+
+void RaiseIfFaulted(FaultHook& hook, FileCall call, const std::string& path, const char* action) {
+  const std::string cause = hook.FailureFor(call, path);
+  if (cause.empty()) return;
+  const std::string what = action != nullptr ? action : FailureAction(call);
+  switch (call) {
+    case FileCall::OpenForRead:
+    case FileCall::Create:
+    case FileCall::Read:
+    case FileCall::Write:
+    case FileCall::Sync:
+      throw FileError(what, path, cause);
+    case FileCall::CreateFolder:
+    case FileCall::Remove:
+    case FileCall::Rename:
+      break;
+  }
+  throw Error(what + " \"" + path + "\". " + cause);
+}
+}  // namespace detail
+
+const char* FailureAction(FileCall call) {
+  switch (call) {
+    case FileCall::OpenForRead:
+      return "Cannot open file";
+    case FileCall::Create:
+      return "Cannot create file";
+    case FileCall::Read:
+      return "Cannot read file";
+    case FileCall::Write:
+    case FileCall::Sync:
+      return "Cannot write file";
+    case FileCall::CreateFolder:
+      return "Cannot create folder";
+    case FileCall::Remove:
+      return "Cannot delete file";
+    case FileCall::Rename:
+      return "Cannot rename file";
+  }
+  return "Cannot use file";
+}
+
+void SetFaultHook(FaultHook* hook) {
+  detail::faultHook.store(hook, std::memory_order_release);
+}
+
+}  // namespace lx::platform
