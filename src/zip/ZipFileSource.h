@@ -14,6 +14,7 @@ class TlxZipFileSource : public TlxZipSource {
 
   std::uint64_t Size() const override { return size_; }
   void ReadAt(std::uint64_t offset, void* buffer, std::size_t size) override;
+  void Close() override { file_.Close(); }
 
  private:
   platform::File file_;

@@ -119,6 +119,7 @@ TlxZipReader::TlxZipReader(std::unique_ptr<TlxZipSource> source) : source_(std::
 TlxZipReader::~TlxZipReader() = default;
 
 void TlxZipReader::Close() {
+  if (source_) source_->Close();
   source_.reset();
 }
 

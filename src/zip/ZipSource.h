@@ -15,6 +15,8 @@ class TlxZipSource {
   virtual std::uint64_t Size() const = 0;
   // Reads exactly `size` bytes at `offset`, or raises lx::Error with the container's read error.
   virtual void ReadAt(std::uint64_t offset, void* buffer, std::size_t size) = 0;
+  // Lets go of what the source holds open; raises what closing raises.
+  virtual void Close() {}
 };
 
 }  // namespace lx
