@@ -181,9 +181,12 @@ TEST(IniTest, LoadWaitsForAFileThatBecomesReadable) {
   std::string path = temp / "busy.lyp";
   test::MakeFolder(path);
   std::thread release([&] {
+    // The new file is written aside and renamed into place, so that the loader never meets it
+    // created but still empty (which reads as a descriptor without values).
+    platform::WriteWholeFile(path + ".new", "[Profile]\nAppInstDataDir=after the wait\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     platform::RemoveFolderTree(path);
-    platform::WriteWholeFile(path, "[Profile]\nAppInstDataDir=after the wait\n");
+    platform::RenameFile(path + ".new", path, false);
   });
   std::string value;
   EXPECT_NO_THROW(value = ReadDataFolder(path));
