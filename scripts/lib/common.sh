@@ -35,5 +35,7 @@ LX_QT_PACKAGES=(qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core xvfb xauth 
 LX_ZIPTOOL_PACKAGES=(zip unzip p7zip-full libarchive-tools)
 # What the benchmarks need besides: GNU time for the peak memory, bc for the ratios.
 LX_BENCH_PACKAGES=(time bc)
+# The fuzzing build: clang and its runtime libraries (libFuzzer, the sanitizers).
+LX_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # The Windows cross-build and Wine (tcl: tclsh generates the SQLite amalgamation).
 LX_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev tcl)

@@ -78,6 +78,13 @@ TlxMemIniFile::TlxMemIniFile(const std::string& fileName) : FFileName(fileName) 
   WithRetry([this] { LoadFile(); }, true);
 }
 
+TlxMemIniFile TlxMemIniFile::FromText(std::string_view text, const std::string& fileName) {
+  TlxMemIniFile ini;
+  ini.FFileName = fileName;
+  ini.SetText(text);
+  return ini;
+}
+
 void TlxMemIniFile::LoadFile() {
   if (platform::FileExists(FFileName)) {
     SetText(platform::ReadWholeFile(FFileName));

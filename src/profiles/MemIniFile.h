@@ -17,6 +17,9 @@ class TlxMemIniFile {
  public:
   // Loads the file; a missing file is an empty one.
   explicit TlxMemIniFile(const std::string& fileName);
+  // Reads INI `text` already in memory (a descriptor taken from an archive), as loading a file of
+  // those bytes would; `fileName` is only where UpdateFile() would write.
+  static TlxMemIniFile FromText(std::string_view text, const std::string& fileName = "");
 
   const std::string& FileName() const { return FFileName; }
 
@@ -53,6 +56,7 @@ class TlxMemIniFile {
     const std::string* Find(std::string_view key) const;
   };
 
+  TlxMemIniFile() = default;
   void LoadFile();
   void SaveFile(const std::string& content) const;
   const Section* FindSection(std::string_view name) const;

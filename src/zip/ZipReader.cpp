@@ -10,6 +10,7 @@
 #include "platform/Utf8.h"
 #include "zip/Cp437.h"
 #include "zip/ZipCancelled.h"
+#include "zip/ZipFileSource.h"
 
 namespace lx {
 
@@ -27,8 +28,8 @@ constexpr std::size_t kChunk = 1024 * 1024;
 // region's end is ever read.
 class RegionReader {
  public:
-  RegionReader(platform::File& file, std::uint64_t begin, std::uint64_t end)
-      : file_(file), pos_(begin), end_(end) {}
+  RegionReader(TlxZipSource& source, std::uint64_t begin, std::uint64_t end)
+      : source_(source), pos_(begin), end_(end) {}
 
   // The next `size` bytes, valid until the next call.
   const unsigned char* Take(std::size_t size) {
@@ -43,13 +44,12 @@ class RegionReader {
   void Fill(std::size_t size) {
     const std::uint64_t want = std::min<std::uint64_t>(std::max(size, kChunk), end_ - pos_);
     buffer_.resize(static_cast<std::size_t>(want));
-    file_.Seek(static_cast<std::int64_t>(pos_));
-    if (file_.Read(buffer_.data(), buffer_.size()) != buffer_.size()) throw Error(kErrRead);
+    source_.ReadAt(pos_, buffer_.data(), buffer_.size());
     bufferedBegin_ = pos_;
     bufferedEnd_ = pos_ + want;
   }
 
-  platform::File& file_;
+  TlxZipSource& source_;
   std::uint64_t pos_;
   std::uint64_t end_;
   std::vector<unsigned char> buffer_;
@@ -107,8 +107,11 @@ struct InflateStream {
 }  // namespace
 
 TlxZipReader::TlxZipReader(const std::string& path)
-    : file_(std::make_unique<platform::File>(path, platform::File::Mode::Read)) {
-  fileSize_ = static_cast<std::uint64_t>(file_->Size());
+    : TlxZipReader(std::make_unique<TlxZipFileSource>(path)) {}
+
+TlxZipReader::TlxZipReader(std::unique_ptr<TlxZipSource> source) : source_(std::move(source)) {
+  if (!source_) throw Error(kErrRead);
+  fileSize_ = source_->Size();
   if (fileSize_ == 0) throw Error(kErrStreamRead);
   ReadDirectory();
 }
@@ -116,15 +119,14 @@ TlxZipReader::TlxZipReader(const std::string& path)
 TlxZipReader::~TlxZipReader() = default;
 
 void TlxZipReader::Close() {
-  if (file_) file_->Close();
-  file_.reset();
+  if (source_) source_->Close();
+  source_.reset();
 }
 
 void TlxZipReader::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) {
-  if (!file_) throw Error(kErrRead);
+  if (!source_) throw Error(kErrRead);
   if (offset > fileSize_ || size > fileSize_ - offset) throw Error(kErrRead);
-  file_->Seek(static_cast<std::int64_t>(offset));
-  if (file_->Read(buffer, size) != size) throw Error(kErrRead);
+  source_->ReadAt(offset, buffer, size);
 }
 
 void TlxZipReader::ReadDirectory() {
@@ -177,7 +179,7 @@ void TlxZipReader::ReadDirectory() {
   if (count > (areaEnd - dirOffset) / kCentralHeaderSize) throw Error(kErrRead);
   dirOffset_ = dirOffset;
 
-  RegionReader dir(*file_, dirOffset, areaEnd);
+  RegionReader dir(*source_, dirOffset, areaEnd);
   entries_.reserve(static_cast<std::size_t>(count));
   for (std::uint64_t i = 0; i < count; ++i) {
     const unsigned char* h = dir.Take(kCentralHeaderSize);
@@ -275,7 +277,7 @@ std::uint64_t TlxZipReader::DataStart(std::size_t index) {
 }
 
 void TlxZipReader::Extract(std::size_t index, const Sink& sink, const std::atomic<bool>* cancel) {
-  if (!file_) throw Error(kErrRead);
+  if (!source_) throw Error(kErrRead);
   const TlxZipEntry& entry = entries_.at(index);
   switch (Readability(index)) {
     case TlxZipReadability::Encrypted:
@@ -297,13 +299,14 @@ void TlxZipReader::Extract(std::size_t index, const Sink& sink, const std::atomi
 void TlxZipReader::ExtractStored(const TlxZipEntry& entry, std::uint64_t start, const Sink& sink,
                                  const std::atomic<bool>* cancel) {
   if (entry.compressedSize != entry.uncompressedSize) Damaged(entry);
-  file_->Seek(static_cast<std::int64_t>(start));
+  std::uint64_t at = start;
   std::uint64_t left = entry.compressedSize;
   std::uint32_t crc = 0;
   while (left > 0) {
     ThrowIfCancelled(cancel);
     const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(left, inBuffer_.size()));
-    if (file_->Read(inBuffer_.data(), step) != step) throw Error(kErrRead);
+    ReadAt(at, inBuffer_.data(), step);
+    at += step;
     crc = Crc32(crc, inBuffer_.data(), step);
     sink(inBuffer_.data(), step);
     left -= step;
@@ -319,7 +322,7 @@ void TlxZipReader::ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start
   InflateStream stream;
   if (!stream.ready) Damaged(entry);
   z_stream& zs = stream.zs;
-  file_->Seek(static_cast<std::int64_t>(start));
+  std::uint64_t at = start;
   std::uint64_t inLeft = entry.compressedSize;
   std::uint64_t written = 0;
   std::uint32_t crc = 0;
@@ -328,7 +331,8 @@ void TlxZipReader::ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start
     ThrowIfCancelled(cancel);
     if (zs.avail_in == 0 && inLeft > 0) {
       const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(inLeft, inBuffer_.size()));
-      if (file_->Read(inBuffer_.data(), step) != step) throw Error(kErrRead);
+      ReadAt(at, inBuffer_.data(), step);
+      at += step;
       inLeft -= step;
       zs.next_in = inBuffer_.data();
       zs.avail_in = static_cast<uInt>(step);

@@ -12,6 +12,7 @@
 
 #include "platform/File.h"
 #include "zip/ZipFormat.h"
+#include "zip/ZipSource.h"
 
 namespace lx {
 
@@ -47,7 +48,10 @@ class TlxZipReader {
   // Receives a member's data in pieces, in order.
   using Sink = std::function<void(const void* data, std::size_t size)>;
 
+  // Opens the archive file at `path`.
   explicit TlxZipReader(const std::string& path);
+  // Reads the archive through `source` (an archive in memory: TlxZipMemorySource).
+  explicit TlxZipReader(std::unique_ptr<TlxZipSource> source);
   ~TlxZipReader();
   TlxZipReader(const TlxZipReader&) = delete;
   TlxZipReader& operator=(const TlxZipReader&) = delete;
@@ -78,7 +82,7 @@ class TlxZipReader {
   void ReadDirectory();
   // Refuses members whose bytes overlap, and notes where each member's bytes must end.
   void CheckMemberRanges();
-  // Reads exactly `size` bytes at `offset`, or raises the read error.
+  // Reads exactly `size` bytes at `offset`, or raises the read error (also once closed).
   void ReadAt(std::uint64_t offset, void* buffer, std::size_t size);
   std::uint64_t DataStart(std::size_t index);
   void ExtractStored(const TlxZipEntry& entry, std::uint64_t start, const Sink& sink,
@@ -86,7 +90,7 @@ class TlxZipReader {
   void ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start, const Sink& sink,
                        const std::atomic<bool>* cancel);
 
-  std::unique_ptr<platform::File> file_;
+  std::unique_ptr<TlxZipSource> source_;
   std::uint64_t fileSize_ = 0;
   std::uint64_t dirOffset_ = 0;  // members' data must end before the directory
   std::vector<TlxZipEntry> entries_;

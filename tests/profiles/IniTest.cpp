@@ -49,7 +49,23 @@ TEST(IniTest, TextRules) {
     std::string path = temp / "p.lyp";
     test::WriteFile(path, c.text);
     EXPECT_EQ(ReadDataFolder(path), c.expected) << c.name;
+    // The same bytes from memory, as a descriptor taken out of an archive is read.
+    EXPECT_EQ(TlxMemIniFile::FromText(c.text).ReadString("Profile", "AppInstDataDir", "<default>"),
+              c.expected)
+        << c.name << " (from memory)";
   }
+}
+
+TEST(IniTest, FromTextWritesWhereItIsTold) {
+  test::TempFolder temp;
+  const std::string path = temp / "copy.lyp";
+  auto ini = TlxMemIniFile::FromText("\xEF\xBB\xBF[Profile]\nAppInstDataDir=C:\\A\n", path);
+  EXPECT_FALSE(platform::FileExists(path));  // nothing is written before UpdateFile
+  ini.WriteString("Profile", "Name", "Ä");
+  ini.UpdateFile();
+  EXPECT_EQ(platform::ReadWholeFile(path),
+            "\xEF\xBB\xBF[Profile]\r\nAppInstDataDir=C:\\A\r\nName=Ä\r\n");
+  EXPECT_EQ(TlxMemIniFile(path).Text(), ini.Text());
 }
 
 // Descriptors arrive inside archives made elsewhere; one with tens of thousands of sections or
@@ -165,9 +181,12 @@ TEST(IniTest, LoadWaitsForAFileThatBecomesReadable) {
   std::string path = temp / "busy.lyp";
   test::MakeFolder(path);
   std::thread release([&] {
+    // The new file is written aside and renamed into place, so that the loader never meets it
+    // created but still empty (which reads as a descriptor without values).
+    platform::WriteWholeFile(path + ".new", "[Profile]\nAppInstDataDir=after the wait\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     platform::RemoveFolderTree(path);
-    platform::WriteWholeFile(path, "[Profile]\nAppInstDataDir=after the wait\n");
+    platform::RenameFile(path + ".new", path, false);
   });
   std::string value;
   EXPECT_NO_THROW(value = ReadDataFolder(path));
