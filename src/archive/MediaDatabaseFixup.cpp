@@ -149,7 +149,10 @@ struct PresentColumn {
 
 // SQLite's affinity rules for a declared column type, reduced to: TEXT or none?
 bool ComparesAsBytes(const std::string& declaredType) {
-  const std::string type = platform::FoldCase(declaredType);
+  std::string type = declaredType;
+  std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  });
   const auto has = [&](const char* part) { return type.find(part) != std::string::npos; };
   if (has("int")) return false;
   if (has("char") || has("clob") || has("text")) return true;

@@ -46,9 +46,8 @@ std::size_t KeptPrefix(std::string_view v) {
   return 4;
 }
 
-bool IsBlanketCharacter(char c) {
-  return c == ':' || c == '*' || c == '?' || c == '"' || c == '|';
-}
+// In the order the statements replace them.
+constexpr char kBlanketCharacters[] = {':', '*', '?', '"', '|'};
 
 // SQL's replace(): every occurrence, left to right, none overlapping.
 bool ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -168,12 +167,15 @@ TlxMediaNameMap::Outcome TlxMediaNameMap::Apply(std::string& bytes, bool& text) 
     text = true;
   }
   if (FBlanket) {
-    const std::size_t kept = KeptPrefix(bytes);
-    const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(kept);
-    if (std::any_of(begin, bytes.end(), IsBlanketCharacter)) {
-      // Once replaced, the value is TEXT, and substr() of a TEXT value stops at a zero byte.
-      if (bytes.find('\0') != std::string::npos) return Outcome::Undecided;
-      std::replace_if(begin, bytes.end(), IsBlanketCharacter, '-');
+    // One character after the other: GLOB never matches a BLOB, so a BLOB keeps no prefix, but
+    // once a character was replaced the value is TEXT, and the next character sees its prefix.
+    for (char character : kBlanketCharacters) {
+      const std::size_t kept = text ? KeptPrefix(bytes) : 0;
+      const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(kept);
+      if (std::find(begin, bytes.end(), character) == bytes.end()) continue;
+      // substr() of a TEXT value stops at a zero byte.
+      if (text && bytes.find('\0') != std::string::npos) return Outcome::Undecided;
+      std::replace(begin, bytes.end(), character, '-');
       changed = true;
       text = true;
     }

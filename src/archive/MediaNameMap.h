@@ -23,7 +23,8 @@ class TlxMediaNameMap {
   //   end is replaced); each sees the value as the ones before it left it, so chains follow;
   // - `anywhere` replace every occurrence of the old name, left to right; each new name is the
   //   old one with the characters file names forbid replaced by "-";
-  // - with `blanket`, : * ? " | become "-" everywhere but in a drive or "\\?\" prefix.
+  // - with `blanket`, : * ? " | become "-" everywhere but in the drive or "\\?\" prefix of a
+  //   TEXT value.
   TlxMediaNameMap(std::vector<Rename> wholeNames, std::vector<Rename> anywhere, bool blanket);
 
   // False when some rename holds bytes on which SQL's character-counting functions and a
