@@ -43,7 +43,9 @@ struct Database {
   std::string path;  // below the data folder, "/" between folders
   std::vector<Table> tables;
   std::string extraSql;  // triggers and the like, run after the rows are in
-  bool locked = false;   // held in an exclusive transaction while the fix-up runs
+  // While the fix-up runs, another connection holds a transaction on it: "EXCLUSIVE" (no one
+  // else reads), "IMMEDIATE" (others read but cannot write), or none ("").
+  std::string lock;
 };
 
 struct Scenario {
@@ -127,9 +129,10 @@ Outcome Run(const Scenario& scenario, const std::string& root, TlxFixupPass pass
   for (const Database& database : scenario.databases) Build(root, database);
   std::vector<std::unique_ptr<TlxSQLiteConnection>> holders;
   for (const Database& database : scenario.databases) {
-    if (!database.locked) continue;
+    if (database.lock.empty()) continue;
     holders.push_back(std::make_unique<TlxSQLiteConnection>(root + test::Native(database.path)));
-    holders.back()->Exec("BEGIN EXCLUSIVE");
+    holders.back()->Exec("BEGIN " + database.lock);
+    holders.back()->Exec("UPDATE notes SET filename = 'held'");
   }
   const TlxFixupResult result = FixupMediaDatabases(root, scenario.repaired, scenario.moved, pass);
   for (auto& holder : holders) holder->Exec("ROLLBACK");
@@ -225,7 +228,7 @@ TEST_F(MediaDatabaseFixupDifferentialTest, KnownCases) {
     s.repaired["profiles/Main/Main Data/O'Brien:1.jpg"] = "profiles/Main/Main Data/O'Brien-1.jpg";
     values.push_back("O'Brien:1.jpg");
     values.push_back("o'brien:1.jpg");
-    s.databases.push_back({"Main.db", Tables(values), "", false});
+    s.databases.push_back({"Main.db", Tables(values), "", ""});
     scenarios.push_back(std::move(s));
   }
   {
@@ -271,10 +274,11 @@ TEST_F(MediaDatabaseFixupDifferentialTest, KnownCases) {
                                              "1:\\x",
                                              "\\\\?\\",
                                              "\\\\?\\C:"};
-    s.databases.push_back({"Main.db", Tables(values), "", false});
-    s.databases.push_back({"Sub/Deeper/MEDIA.DB", Tables(values, {"media"}), "", false});
-    s.databases.push_back({"Sub/other.db", Tables(values, {"notes"}), "", false});
-    s.databases.push_back({"locked.db", Tables(values), "", true});
+    s.databases.push_back({"Main.db", Tables(values), "", ""});
+    s.databases.push_back({"Sub/Deeper/MEDIA.DB", Tables(values, {"media"}), "", ""});
+    s.databases.push_back({"Sub/other.db", Tables(values, {"notes"}), "", ""});
+    s.databases.push_back({"locked.db", Tables(values), "", "EXCLUSIVE"});
+    s.databases.push_back({"written.db", Tables(values), "", "IMMEDIATE"});
     scenarios.push_back(std::move(s));
   }
   {
@@ -296,7 +300,7 @@ TEST_F(MediaDatabaseFixupDifferentialTest, KnownCases) {
       media.rows.push_back(
           {{Kind::Text, names[i]}, {Kind::Text, names[i]}, {Kind::Text, caseless[i]}});
     }
-    s.databases.push_back({"Main.db", {media}, "", false});
+    s.databases.push_back({"Main.db", {media}, "", ""});
     scenarios.push_back(std::move(s));
   }
   {
@@ -317,7 +321,7 @@ TEST_F(MediaDatabaseFixupDifferentialTest, KnownCases) {
       image.rows.push_back({v});
       video.rows.push_back({v});
     }
-    s.databases.push_back({"Main.db", {file, image, video}, "", false});
+    s.databases.push_back({"Main.db", {file, image, video}, "", ""});
     scenarios.push_back(std::move(s));
   }
   for (const Scenario& scenario : scenarios) ExpectSameOutcome(scenario);
@@ -363,7 +367,7 @@ class Generator {
     }
     const char* types[] = {"TEXT", "TEXT COLLATE NOCASE", "", "BLOB", "VARCHAR(260)", "INTEGER"};
     for (int d = 0; d < 2; ++d) {
-      Database database{d == 0 ? "Main.db" : "Sub/MEDIA.DB", {}, "", false};
+      Database database{d == 0 ? "Main.db" : "Sub/MEDIA.DB", {}, "", ""};
       for (Table table : kMediaTables) {
         if (Below(6) == 0) continue;
         for (Column& column : table.columns) column.type = types[Below(Below(4) == 0 ? 6 : 2)];
