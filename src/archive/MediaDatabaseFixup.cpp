@@ -318,12 +318,17 @@ std::optional<std::string> OnePassWithFallback(TlxSQLiteConnection& db,
   const TlxMediaNameMap& map = *work.map;
   const auto encoding = db.Query("PRAGMA encoding");
   const bool utf8 = !encoding.empty() && !encoding[0].empty() && encoding[0][0] == "UTF-8";
-  if (!map.Exact() || !utf8 ||
-      !db.DefineFunction(kFunction, [&map](auto type, std::string_view bytes) {
+  bool defined = false;
+  if (map.Exact() && utf8) {
+    try {
+      defined = db.DefineFunction(kFunction, [&map](auto type, std::string_view bytes) {
         return FixValue(map, type, bytes);
-      })) {
-    return PerNamePass(db, columns, work);
+      });
+    } catch (const Error&) {
+      // Only the statements one by one remain.
+    }
   }
+  if (!defined) return PerNamePass(db, columns, work);
   std::optional<Failure> first;
   try {
     db.Exec("BEGIN IMMEDIATE");
