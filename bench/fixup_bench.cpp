@@ -1,22 +1,26 @@
-// The media database fix-up after an import that renamed 1,000 media files, on three databases
-// of 9,000 rows each: the engine (one connection per database for the whole pass, names bound as
-// parameters) against one connection per statement with the names quoted into the statement
-// text, and, for scale, the quoted statements inside one transaction per database. All three
-// must leave the databases identical.
+// The media database fix-up after an import that renamed many media files: the one pass (one
+// statement per column and database, every rename applied to each value by the engine's own map)
+// against the per-name statements it replaced (one statement per rename and column), on three
+// databases. Both must leave the databases identical wherever both run.
 //
-//   cmake -S . -B build/bench -DLX_BUILD_BENCH=ON -DLX_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
-//   build/bench/bench/fixup_bench [folder]     (default: the system's temporary folder)
+//   cmake -S . -B build/bench-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLX_BUILD_TESTS=OFF \
+//     -DLX_BUILD_BENCH=ON
+//   build/bench-release/bench/fixup_bench [folder] [--per-name-up-to N]
+//
+// The per-name pass runs only where there are at most N renamed names (default 300): its time
+// grows with names times rows, and at 1,000 names it takes minutes.
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "archive/MediaDatabaseFixup.h"
 #include "platform/Error.h"
-#include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "profiles/FileHelpers.h"
 #include "sqlite/ProfileSQLite.h"
 #include "sqlite/SQLiteConnection.h"
 
@@ -24,20 +28,16 @@ namespace {
 
 using namespace lx;
 
-constexpr int kRenamed = 1000;
-constexpr int kUntouched = 2000;
 constexpr int kDatabases = 3;
 
 std::string OldName(int i) {
   return "Song " + std::to_string(i) + ": verse?.jpg";
 }
-std::string NewName(int i) {
-  return "Song " + std::to_string(i) + "- verse-.jpg";
-}
 
 // A media database as a profile keeps it: every renamed file referenced by a media row, a file
-// row and an image resource, among rows of files that keep their names.
-void MakeDatabase(const std::string& path) {
+// row and an image resource, among twice as many files that keep their names; three rows per
+// file.
+void MakeDatabase(const std::string& path, int renamed) {
   TlxSQLiteConnection db(path);
   db.Exec("BEGIN");
   db.ExecScript(
@@ -49,9 +49,9 @@ void MakeDatabase(const std::string& path) {
       "CREATE TABLE resource_image(id INTEGER PRIMARY KEY, original_filename TEXT);"
       "CREATE TABLE resource_video(id INTEGER PRIMARY KEY, original_filename TEXT);"
       "CREATE TABLE resource_audio(id INTEGER PRIMARY KEY, original_filename TEXT);");
-  for (int i = 0; i < kRenamed + kUntouched; ++i) {
-    std::string name = i < kRenamed ? OldName(i) : "Clip " + std::to_string(i) + ".mp4";
-    std::string path = "Resources\\Images\\" + name;
+  for (int i = 0; i < 3 * renamed; ++i) {
+    std::string name = i < renamed ? OldName(i) : "Clip " + std::to_string(i) + ".mp4";
+    std::string path = "C:\\Users\\Public\\Documents\\P Data\\Resources\\Images\\" + name;
     db.Exec("INSERT INTO media VALUES(NULL, ?1, ?2, NULL)", {path, name});
     db.Exec("INSERT INTO file VALUES(NULL, ?1, NULL)", {path});
     db.Exec("INSERT INTO resource_image VALUES(NULL, ?1)", {name});
@@ -59,55 +59,13 @@ void MakeDatabase(const std::string& path) {
   db.Exec("COMMIT");
 }
 
-std::string Quoted(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out;
-}
-
-// The statements quoted into their text. `run` executes one on the database.
-template <typename Run>
-void QuotedStatements(const std::vector<std::string>& databases, Run run) {
-  for (const std::string& db : databases) {
-    for (int i = 0; i < kRenamed; ++i) {
-      std::string o = Quoted(OldName(i));
-      std::string n = Quoted(NewName(i));
-      for (const TlxMediaColumn& c : kMediaColumns) {
-        std::string t = c.table;
-        std::string k = c.column;
-        try {
-          run(db, "UPDATE " + t + " SET " + k + " = REPLACE(" + k + ", '" + o + "', '" + n +
-                      "') WHERE " + k + " LIKE '%" + o + "%'");
-        } catch (const Error&) {
-        }
-      }
-    }
-  }
-  for (const std::string& db : databases) {
-    for (char ch : std::string(":*?\"|")) {
-      for (const TlxMediaColumn& c : kMediaColumns) {
-        std::string t = c.table;
-        std::string k = c.column;
-        try {
-          run(db, "UPDATE " + t + " SET " + k + " = REPLACE(" + k + ", '" + ch + "', '-') WHERE " +
-                      k + " LIKE '%" + ch + "%'");
-        } catch (const Error&) {
-        }
-      }
-    }
-  }
-}
-
 std::string Dump(const std::string& path) {
   TlxSQLiteConnection db(path);
   std::string out;
   for (const TlxMediaColumn& c : kMediaColumns) {
     try {
-      for (const auto& row :
-           db.Query(std::string("SELECT ") + c.column + " FROM " + c.table + " ORDER BY id")) {
+      for (const auto& row : db.Query(std::string("SELECT typeof(") + c.column + ") || ':' || " +
+                                      c.column + " FROM " + c.table + " ORDER BY id")) {
         out += row[0].value_or("NULL") + "\n";
       }
     } catch (const Error&) {
@@ -116,77 +74,84 @@ std::string Dump(const std::string& path) {
   return out;
 }
 
-std::vector<std::string> Prepare(const std::string& folder) {
+std::string Prepare(const std::string& folder, int renamed) {
   platform::RemoveFolderTree(folder);
   platform::CreateFolderTree(folder);
-  std::vector<std::string> databases;
-  databases.push_back(folder + platform::kPathDelim + "media.db");
-  MakeDatabase(databases.back());
-  return databases;
+  for (int d = 0; d < kDatabases; ++d) {
+    MakeDatabase(folder + platform::kPathDelim + "media" + std::to_string(d) + ".db", renamed);
+  }
+  return folder;
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+double Time(const std::string& folder, const TlxRenameMap& renames, TlxFixupPass pass) {
+  const auto start = std::chrono::steady_clock::now();
+  const TlxFixupResult result = FixupMediaDatabases(folder, renames, {}, pass);
+  const double seconds = Seconds(start);
+  if (!result.complete) {
+    for (const std::string& failure : result.failures)
+      std::fprintf(stderr, "%s\n", failure.c_str());
+    std::exit(1);
+  }
+  return seconds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string root = platform::TempFolder();
+  int perNameUpTo = 300;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--per-name-up-to" && i + 1 < argc) {
+      perNameUpTo = std::atoi(argv[++i]);
+    } else {
+      root = argument;
+    }
+  }
   if (!TProfileSQLite::TryLoad()) {
     std::fprintf(stderr, "SQLite cannot be loaded\n");
     return 1;
   }
-  std::string root = argc > 1 ? argv[1] : platform::TempFolder();
   if (!platform::IsPathDelim(root.back())) root += platform::kPathDelim;
   root += "lx_fixup_bench";
   const char d = platform::kPathDelim;
 
-  TlxRenameMap renames;
-  for (int i = 0; i < kRenamed; ++i) {
-    renames["profiles/P/P Data/Resources/Images/" + OldName(i)] =
-        "profiles/P/P Data/Resources/Images/" + NewName(i);
-  }
-  std::printf("%d renamed names, %d databases of %d rows in 3 media tables\n", kRenamed, kDatabases,
-              3 * (kRenamed + kUntouched));
-
-  // The variants take turns database by database, so that a disk busy with other work slows
-  // them alike.
-  double engine = 0, perStatement = 0, oneTransaction = 0;
+  std::printf("| renamed names | rows per database | databases | one pass | per name | ratio |\n");
+  std::printf("|---|---|---|---|---|---|\n");
   bool same = true;
-  for (int db = 0; db < kDatabases; ++db) {
-    const std::string tag = std::to_string(db);
-    std::vector<std::string> a = Prepare(root + d + "engine" + tag);
-    std::vector<std::string> b = Prepare(root + d + "each" + tag);
-    std::vector<std::string> c = Prepare(root + d + "txn" + tag);
-
-    auto start = std::chrono::steady_clock::now();
-    FixupMediaDatabases(root + d + "engine" + tag, renames);
-    engine += Seconds(start);
-
-    start = std::chrono::steady_clock::now();
-    QuotedStatements(b, [](const std::string& path, const std::string& sql) {
-      TProfileSQLite::ExecSQL(path, sql);
-    });
-    perStatement += Seconds(start);
-
-    start = std::chrono::steady_clock::now();
-    {
-      TlxSQLiteConnection connection(c[0]);
-      connection.Exec("BEGIN");
-      QuotedStatements(
-          c, [&](const std::string&, const std::string& sql) { connection.ExecScript(sql); });
-      connection.Exec("COMMIT");
+  for (int renamed : {100, 300, 1000, 3000, 10000}) {
+    TlxRenameMap renames;
+    for (int i = 0; i < renamed; ++i) {
+      renames["profiles/P/P Data/Resources/Images/" + OldName(i)] =
+          "profiles/P/P Data/Resources/Images/" + SanitizeFileName(OldName(i));
     }
-    oneTransaction += Seconds(start);
 
-    same = same && Dump(a[0]) == Dump(b[0]) && Dump(a[0]) == Dump(c[0]);
+    const std::string onePass = Prepare(root + d + "one", renamed);
+    const double onePassSeconds = Time(onePass, renames, TlxFixupPass::OnePass);
+    std::string perName = "not run";
+    std::string ratio = "";
+    if (renamed <= perNameUpTo) {
+      const std::string folder = Prepare(root + d + "each", renamed);
+      const double seconds = Time(folder, renames, TlxFixupPass::PerName);
+      char text[64];
+      std::snprintf(text, sizeof text, "%.2f s", seconds);
+      perName = text;
+      std::snprintf(text, sizeof text, "%.0fx", seconds / onePassSeconds);
+      ratio = text;
+      for (int n = 0; n < kDatabases; ++n) {
+        const std::string file = d + std::string("media") + std::to_string(n) + ".db";
+        same = same && Dump(onePass + file) == Dump(folder + file);
+      }
+    }
+    std::printf("| %d | %d | %d | %.2f s | %s | %s |\n", renamed, 9 * renamed, kDatabases,
+                onePassSeconds, perName.c_str(), ratio.c_str());
+    std::fflush(stdout);
     platform::RemoveFolderTree(root);
   }
-  std::printf("engine, connection per database:   %8.2f s\n", engine);
-  std::printf("connection per statement:          %8.2f s  (%.2fx the engine's time)\n",
-              perStatement, perStatement / engine);
-  std::printf("one transaction per database:      %8.2f s  (%.3fx)\n", oneTransaction,
-              oneTransaction / engine);
-  std::printf("results identical: %s\n", same ? "yes" : "NO");
+  std::printf("results identical where both ran: %s\n", same ? "yes" : "NO");
   return same ? 0 : 1;
 }

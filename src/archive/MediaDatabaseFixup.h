@@ -41,6 +41,15 @@ struct TlxFixupResult {
   std::vector<std::string> failures;
 };
 
+// How each database is patched; both leave the same contents and report the same failures.
+enum class TlxFixupPass {
+  // One transaction per database and one statement per column that applies every rename to each
+  // value; a column whose statement fails gets the statements of PerName instead.
+  OnePass,
+  // One statement per rename and column, each its own transaction.
+  PerName,
+};
+
 // Makes the media databases below `dataFolder` (every "*.db" file, in any case, in all
 // subfolders) follow the renames of an import, in the file-name columns of the host's media
 // tables:
@@ -53,6 +62,7 @@ struct TlxFixupResult {
 // A database lacking one of the tables or columns only goes without those changes; a "*.db" file
 // that is no SQLite database at all (Windows' "Thumbs.db") is passed over.
 TlxFixupResult FixupMediaDatabases(const std::string& dataFolder, const TlxRenameMap& repaired,
-                                   const std::vector<TlxPathRename>& moved);
+                                   const std::vector<TlxPathRename>& moved,
+                                   TlxFixupPass pass = TlxFixupPass::OnePass);
 
 }  // namespace lx

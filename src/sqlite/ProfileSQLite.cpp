@@ -56,8 +56,23 @@ bool BindEntryPoints(std::uint64_t handle) {
              Bind(handle, "sqlite3_column_type", api.column_type) &&
              Bind(handle, "sqlite3_column_text", api.column_text) &&
              Bind(handle, "sqlite3_column_bytes", api.column_bytes);
-  if (all) Unit().api = api;
-  return all;
+  if (!all) return false;
+  // Only the media fix-up's one pass uses these; without them it runs statement by statement.
+  const bool functions = Bind(handle, "sqlite3_create_function_v2", api.create_function_v2) &&
+                         Bind(handle, "sqlite3_user_data", api.user_data) &&
+                         Bind(handle, "sqlite3_value_type", api.value_type) &&
+                         Bind(handle, "sqlite3_value_text", api.value_text) &&
+                         Bind(handle, "sqlite3_value_blob", api.value_blob) &&
+                         Bind(handle, "sqlite3_value_bytes", api.value_bytes) &&
+                         Bind(handle, "sqlite3_result_text", api.result_text) &&
+                         Bind(handle, "sqlite3_result_value", api.result_value) &&
+                         Bind(handle, "sqlite3_result_error", api.result_error) &&
+                         Bind(handle, "sqlite3_get_autocommit", api.get_autocommit);
+  if (!functions) {
+    api.create_function_v2 = nullptr;
+  }
+  Unit().api = api;
+  return true;
 }
 
 const std::array<TlxLibItem, 1>& LibraryTable() {

@@ -1,7 +1,9 @@
 #include "sqlite/SQLiteConnection.h"
 
+#include <exception>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 #include "platform/Error.h"
 #include "sqlite/SQLiteApi.h"
@@ -21,6 +23,64 @@ int TextLength(const std::string& text) {
     throw Error("SQL text too long");
   }
   return static_cast<int>(text.size());
+}
+
+TlxSQLiteConnection::ValueType TypeOf(int type) {
+  switch (type) {
+    case sqlite::kIntegerColumn:
+      return TlxSQLiteConnection::ValueType::Integer;
+    case sqlite::kFloatColumn:
+      return TlxSQLiteConnection::ValueType::Float;
+    case sqlite::kTextColumn:
+      return TlxSQLiteConnection::ValueType::Text;
+    case sqlite::kBlobColumn:
+      return TlxSQLiteConnection::ValueType::Blob;
+    default:
+      return TlxSQLiteConnection::ValueType::Null;
+  }
+}
+
+// Called by SQLite from inside a statement: nothing may be thrown through it.
+void CallFunction(void* context, int argumentCount, void** arguments) {
+  const sqlite::Api& api = *sqlite::LoadedApi();
+  try {
+    const auto& function = *static_cast<TlxSQLiteConnection::Function*>(api.user_data(context));
+    if (argumentCount != 1) throw Error("one argument expected");
+    void* argument = arguments[0];
+    const TlxSQLiteConnection::ValueType type = TypeOf(api.value_type(argument));
+    std::string_view bytes;
+    // A BLOB is read as bytes: reading it as text would mark the value as text, and a BLOB
+    // handed back unchanged would be stored as TEXT.
+    if (type == TlxSQLiteConnection::ValueType::Text) {
+      const unsigned char* text = api.value_text(argument);
+      if (text != nullptr) {
+        bytes = {reinterpret_cast<const char*>(text),
+                 static_cast<std::size_t>(api.value_bytes(argument))};
+      }
+    } else if (type == TlxSQLiteConnection::ValueType::Blob) {
+      const void* blob = api.value_blob(argument);
+      if (blob != nullptr) {
+        bytes = {static_cast<const char*>(blob),
+                 static_cast<std::size_t>(api.value_bytes(argument))};
+      }
+    }
+    TlxSQLiteConnection::FunctionResult result = function(type, bytes);
+    switch (result.kind) {
+      case TlxSQLiteConnection::FunctionResult::Kind::Same:
+        api.result_value(context, argument);
+        break;
+      case TlxSQLiteConnection::FunctionResult::Kind::Text:
+        api.result_text(context, result.text.data(), TextLength(result.text), sqlite::Transient());
+        break;
+      case TlxSQLiteConnection::FunctionResult::Kind::Error:
+        api.result_error(context, result.text.c_str(), -1);
+        break;
+    }
+  } catch (const std::exception& e) {
+    api.result_error(context, e.what(), -1);
+  } catch (...) {
+    api.result_error(context, "function failed", -1);
+  }
 }
 
 }  // namespace
@@ -131,6 +191,24 @@ void TlxSQLiteConnection::ExecScript(const std::string& sql) {
     api.free(errorMessage);
   }
   Fail(message);
+}
+
+bool TlxSQLiteConnection::DefineFunction(const std::string& name, Function function) {
+  const sqlite::Api& api = Api();
+  if (!api.CanDefineFunctions()) return false;
+  auto owned = std::make_unique<Function>(std::move(function));
+  if (api.create_function_v2(FDb, name.c_str(), 1, sqlite::kUtf8, owned.get(), &CallFunction,
+                             nullptr, nullptr, nullptr) != sqlite::kOk) {
+    Fail(api.errmsg(FDb));
+  }
+  FFunctions.push_back(std::move(owned));
+  return true;
+}
+
+bool TlxSQLiteConnection::InTransaction() const {
+  const sqlite::Api& api = Api();
+  if (!api.CanDefineFunctions()) throw Error("SQLite cannot tell");
+  return api.get_autocommit(FDb) == 0;
 }
 
 }  // namespace lx

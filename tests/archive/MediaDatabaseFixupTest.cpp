@@ -336,6 +336,48 @@ TEST_F(MediaDatabaseFixupTest, DatabasesThatCannotBePatchedAreReported) {
   EXPECT_EQ(platform::ReadWholeFile(temp / "data/Sub/notes.dbx"), garbage);
 }
 
+// The whole rename map reaches each value in one statement per column: a value that several
+// renames change (a chain of moves, a repair and then the blanket characters) is written once,
+// and a value that none changes is not written at all. Statement by statement, each rename that
+// applies writes it again.
+TEST_F(MediaDatabaseFixupTest, EachChangedValueIsWrittenOnce) {
+  const TlxRenameMap repaired = {{"p/x|a:b.jpg", "p/x-a-b.jpg"}};
+  const std::vector<TlxPathRename> moved = {{"top.jpg", "top_1.jpg"}, {"top_1.jpg", "top_2.jpg"}};
+  const std::vector<std::string> values = {"x|a:b.jpg", "keep.jpg", "C:\\top.jpg", "c|d"};
+  const std::vector<std::string> after = {"x-a-b.jpg", "keep.jpg", "C:\\top_2.jpg", "c-d"};
+  struct Case {
+    TlxFixupPass pass;
+    std::vector<std::string> writes;  // ids of the rows written, in order
+  };
+  for (const Case& c : {Case{TlxFixupPass::OnePass, {"1", "3", "4"}},
+                        Case{TlxFixupPass::PerName, {"3", "3", "1", "4"}}}) {
+    test::TempFolder folder;
+    {
+      TlxSQLiteConnection db(folder / "Main.db");
+      db.ExecScript(
+          "CREATE TABLE media(id INTEGER PRIMARY KEY, filename TEXT);"
+          "CREATE TABLE writes(id);"
+          "CREATE TRIGGER noted AFTER UPDATE OF filename ON media "
+          "BEGIN INSERT INTO writes VALUES(new.id); END;");
+      for (const std::string& value : values) {
+        db.Exec("INSERT INTO media(filename) VALUES(?1)", {value});
+      }
+    }
+    ASSERT_TRUE(FixupMediaDatabases(folder.Path(), repaired, moved, c.pass).complete);
+    TlxSQLiteConnection db(folder / "Main.db");
+    std::vector<std::string> filenames;
+    for (const auto& row : db.Query("SELECT filename FROM media ORDER BY id")) {
+      filenames.push_back(row.at(0).value_or("NULL"));
+    }
+    EXPECT_EQ(filenames, after);
+    std::vector<std::string> writes;
+    for (const auto& row : db.Query("SELECT id FROM writes ORDER BY rowid")) {
+      writes.push_back(row.at(0).value_or("NULL"));
+    }
+    EXPECT_EQ(writes, c.writes);
+  }
+}
+
 TEST_F(MediaDatabaseFixupTest, WithoutSQLiteNothingIsTouched) {
   const std::vector<std::string> values = {"a:b.jpg"};
   test::MakeFolder(temp / "data");
