@@ -167,9 +167,12 @@ TlxMediaNameMap::Outcome TlxMediaNameMap::Apply(std::string& bytes, bool& text) 
     text = true;
   }
   if (FBlanket) {
-    // One character after the other: GLOB never matches a BLOB, so a BLOB keeps no prefix, but
-    // once a character was replaced the value is TEXT, and the next character sees its prefix.
+    // One character after the other: once a character was replaced the value is TEXT, and the
+    // next character sees its prefix. Whether GLOB matches a BLOB at all depends on how the
+    // library was built (Debian's never does; a plain build does), so a BLOB that holds one of
+    // the characters is left to the statements, which ask the library itself.
     for (char character : kBlanketCharacters) {
+      if (!text && bytes.find(character) != std::string::npos) return Outcome::Undecided;
       const std::size_t kept = text ? KeptPrefix(bytes) : 0;
       const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(kept);
       if (std::find(begin, bytes.end(), character) == bytes.end()) continue;

@@ -36,7 +36,8 @@ class TlxMediaNameMap {
     Unchanged,
     Changed,
     // The value holds bytes the statements would read by characters differently (a zero byte,
-    // a broken UTF-8 sequence): only running them tells.
+    // a broken UTF-8 sequence), or is a BLOB holding a character the blanket replaces, which
+    // GLOB matches or not depending on how the library was built: only running them tells.
     Undecided,
   };
   // `bytes` is a TEXT value's text (`text` true) or a BLOB's bytes; both are updated. A BLOB
