@@ -72,12 +72,12 @@ std::string ValueSql(Kind kind, int parameter) {
   return "NULLIF(" + p + ", " + p + ")";
 }
 
-void Build(const std::string& root, const Database& spec) {
-  const std::string path = root + test::Native(spec.path);
+void Build(const std::string& root, const Database& database) {
+  const std::string path = root + test::Native(database.path);
   platform::CreateFolderTree(path.substr(0, path.find_last_of("\\/")));
   TlxSQLiteConnection db(path);
   db.Exec("BEGIN");
-  for (const Table& table : spec.tables) {
+  for (const Table& table : database.tables) {
     std::string create = "CREATE TABLE " + table.name + "(id INTEGER PRIMARY KEY";
     for (const Column& column : table.columns) create += ", " + column.name + " " + column.type;
     db.Exec(create + ")");
@@ -91,7 +91,7 @@ void Build(const std::string& root, const Database& spec) {
       db.Exec(insert + ")", parameters);
     }
   }
-  if (!spec.extraSql.empty()) db.ExecScript(spec.extraSql);
+  if (!database.extraSql.empty()) db.ExecScript(database.extraSql);
   db.Exec("COMMIT");
 }
 

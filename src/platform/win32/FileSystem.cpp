@@ -50,18 +50,17 @@ std::string Shown(std::wstring_view longPath) {
 void CreateTree(const std::wstring& folder) {
   std::wstring path = folder;
   const std::size_t root = win32::LongPathRootLength(path);
-  // Probes the level that ends at `end` by cutting the buffer there for the call.
-  auto attributesAt = [&path](std::size_t end) {
-    if (end == path.size()) return ::GetFileAttributesW(path.c_str());
-    const wchar_t kept = path[end];
-    path[end] = L'\0';
-    const DWORD attr = ::GetFileAttributesW(path.c_str());
-    path[end] = kept;
-    return attr;
+  // Runs `call` on the level that ends at `end` by cutting the buffer there for the call.
+  auto atLevel = [&path](std::size_t end, auto call) {
+    const wchar_t kept = end < path.size() ? path[end] : L'\0';
+    if (end < path.size()) path[end] = L'\0';
+    const auto result = call(path.c_str());
+    if (end < path.size()) path[end] = kept;
+    return result;
   };
   std::vector<std::size_t> missing;  // ends of the levels to create, deepest first
   for (std::size_t end = path.size();;) {
-    const DWORD attr = attributesAt(end);
+    const DWORD attr = atLevel(end, ::GetFileAttributesW);
     if (attr != INVALID_FILE_ATTRIBUTES) {
       if ((attr & FILE_ATTRIBUTE_DIRECTORY) != 0) break;
       Fail("Cannot create folder", Shown(std::wstring_view(path).substr(0, end)),
@@ -73,17 +72,17 @@ void CreateTree(const std::wstring& folder) {
     end = cut;
   }
   for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
-    const std::size_t end = *level;
-    const wchar_t kept = end < path.size() ? path[end] : L'\0';
-    if (end < path.size()) path[end] = L'\0';
-    const BOOL created = ::CreateDirectoryW(path.c_str(), nullptr);
-    const DWORD error = created ? ERROR_SUCCESS : ::GetLastError();
     // Someone else may have made it in the meantime.
-    const DWORD attr = created ? FILE_ATTRIBUTE_DIRECTORY : ::GetFileAttributesW(path.c_str());
-    if (end < path.size()) path[end] = kept;
-    if (!created && (error != ERROR_ALREADY_EXISTS || attr == INVALID_FILE_ATTRIBUTES ||
-                     (attr & FILE_ATTRIBUTE_DIRECTORY) == 0)) {
-      Fail("Cannot create folder", Shown(std::wstring_view(path).substr(0, end)), error);
+    const DWORD error = atLevel(*level, [](const wchar_t* name) -> DWORD {
+      if (::CreateDirectoryW(name, nullptr)) return ERROR_SUCCESS;
+      const DWORD failure = ::GetLastError();
+      const DWORD attr = ::GetFileAttributesW(name);
+      const bool madeByOther = failure == ERROR_ALREADY_EXISTS && attr != INVALID_FILE_ATTRIBUTES &&
+                               (attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      return madeByOther ? ERROR_SUCCESS : failure;
+    });
+    if (error != ERROR_SUCCESS) {
+      Fail("Cannot create folder", Shown(std::wstring_view(path).substr(0, *level)), error);
     }
   }
 }
