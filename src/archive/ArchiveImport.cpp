@@ -14,6 +14,7 @@
 #include "archive/MediaDatabaseFixup.h"
 #include "archive/MediaNameRepair.h"
 #include "archive/ProfileArchiver.h"
+#include "archive/UnpackWriter.h"
 #include "platform/AccessControl.h"
 #include "platform/Error.h"
 #include "platform/File.h"
@@ -61,6 +62,20 @@ std::unique_ptr<TlxProfileManifest> ReadManifest(TlxZipReader& reader) {
   return TlxProfileManifest::LoadFromStream(*bytes);
 }
 
+// A failure while unpacking member `member`. Once the writer failed, its failure is what the user
+// sees, named after the member it was writing, whatever the reader raised meanwhile.
+[[noreturn]] void FailUnpack(TlxZipReader& reader, UnpackWriter& writer, std::size_t member,
+                             const std::exception& e) {
+  if (const std::optional<std::size_t> failed = writer.FailedMember()) {
+    try {
+      writer.Finish();
+    } catch (const std::exception& writing) {
+      FailMember(reader.Entry(*failed).name, writing);
+    }
+  }
+  FailMember(reader.Entry(member).name, e);
+}
+
 // Where a file or folder of the archive was unpacked, below the unpacking folder, given its name
 // as the export writes it; "" when such a name would not have been unpacked.
 std::string UnpackedRelative(const std::string& storedName) {
@@ -83,36 +98,42 @@ class Import {
          std::string& warning)
       : onProgress_(onProgress), cancel_(cancel), warning_(warning) {}
 
-  // Unpacks every member below the temporary folder; false when cancelled.
+  // Unpacks every member below the temporary folder; false when cancelled. This thread reads
+  // and inflates, the writer's thread makes the folders and files.
   bool Unpack(TlxZipReader& reader) {
     const std::vector<TlxMemberPlan> plans = PlanExtraction(reader.Entries(), renames_);
     double total = 0;
     for (const TlxZipEntry& entry : reader.Entries()) total += entry.uncompressedSize;
     double done = 0;
+    UnpackWriter writer;
     for (std::size_t i = 0; i < plans.size(); ++i) {
       if (cancel_.load()) return false;
       const TlxZipEntry& entry = reader.Entry(i);
       const TlxMemberPlan& plan = plans[i];
       try {
         if (plan.action == TlxMemberPlan::Action::Folder) {
-          platform::CreateFolderTree(base_ + Native(plan.relative));
+          writer.MakeFolder(base_ + Native(plan.relative));
         } else if (plan.action == TlxMemberPlan::Action::File) {
-          const std::string local = base_ + Native(plan.relative);
-          platform::CreateFolderTree(platform::ParentFolder(local));
-          platform::File out(local, platform::File::Mode::CreateAlways);
-          reader.ExtractTo(i, out, &cancel_);
-          out.Close();
+          writer.BeginFile(base_ + Native(plan.relative), i);
+          reader.Extract(i, writer, &cancel_);
+          writer.EndFile();
         }
       } catch (const TlxZipCancelled&) {
         // Seen inside a large member; its partial file goes with the temporary folder.
         return false;
       } catch (const std::exception& e) {
-        FailMember(entry.name, e);
+        FailUnpack(reader, writer, i, e);
       }
       done += entry.uncompressedSize;
       if (onProgress_ && total > 0) {
         onProgress_("Extracting: " + plan.displayName, Percent(done, total, 0, 80));
       }
+    }
+    try {
+      writer.Finish();
+    } catch (const std::exception& e) {
+      // Only the writer fails here, and it names its member.
+      FailUnpack(reader, writer, 0, e);
     }
     return !cancel_.load();
   }

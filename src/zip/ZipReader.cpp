@@ -276,7 +276,33 @@ std::uint64_t TlxZipReader::DataStart(std::size_t index) {
   return start;
 }
 
+namespace {
+
+// Lends the reader's own buffer and hands each filled piece to a Sink.
+class LendingSink : public TlxZipReader::BufferSink {
+ public:
+  LendingSink(std::vector<unsigned char>& buffer, const TlxZipReader::Sink& sink)
+      : buffer_(buffer), sink_(sink) {}
+  std::vector<unsigned char> Borrow() override { return std::move(buffer_); }
+  void Return(std::vector<unsigned char> buffer, std::size_t size) override {
+    buffer_ = std::move(buffer);
+    if (size > 0) sink_(buffer_.data(), size);
+  }
+
+ private:
+  std::vector<unsigned char>& buffer_;
+  const TlxZipReader::Sink& sink_;
+};
+
+}  // namespace
+
 void TlxZipReader::Extract(std::size_t index, const Sink& sink, const std::atomic<bool>* cancel) {
+  if (outBuffer_.size() != kChunk) outBuffer_.resize(kChunk);
+  LendingSink lending(outBuffer_, sink);
+  Extract(index, lending, cancel);
+}
+
+void TlxZipReader::Extract(std::size_t index, BufferSink& sink, const std::atomic<bool>* cancel) {
   if (!source_) throw Error(kErrRead);
   const TlxZipEntry& entry = entries_.at(index);
   switch (Readability(index)) {
@@ -288,7 +314,6 @@ void TlxZipReader::Extract(std::size_t index, const Sink& sink, const std::atomi
       break;
   }
   const std::uint64_t start = DataStart(index);
-  if (inBuffer_.empty()) inBuffer_.resize(kChunk);
   if (entry.method == static_cast<std::uint16_t>(Method::Stored)) {
     ExtractStored(entry, start, sink, cancel);
   } else {
@@ -296,7 +321,7 @@ void TlxZipReader::Extract(std::size_t index, const Sink& sink, const std::atomi
   }
 }
 
-void TlxZipReader::ExtractStored(const TlxZipEntry& entry, std::uint64_t start, const Sink& sink,
+void TlxZipReader::ExtractStored(const TlxZipEntry& entry, std::uint64_t start, BufferSink& sink,
                                  const std::atomic<bool>* cancel) {
   if (entry.compressedSize != entry.uncompressedSize) Damaged(entry);
   std::uint64_t at = start;
@@ -304,11 +329,12 @@ void TlxZipReader::ExtractStored(const TlxZipEntry& entry, std::uint64_t start, 
   std::uint32_t crc = 0;
   while (left > 0) {
     ThrowIfCancelled(cancel);
-    const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(left, inBuffer_.size()));
-    ReadAt(at, inBuffer_.data(), step);
+    std::vector<unsigned char> buffer = sink.Borrow();
+    const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
+    ReadAt(at, buffer.data(), step);
     at += step;
-    crc = Crc32(crc, inBuffer_.data(), step);
-    sink(inBuffer_.data(), step);
+    crc = Crc32(crc, buffer.data(), step);
+    sink.Return(std::move(buffer), step);
     left -= step;
   }
   if (crc != entry.crc) {
@@ -316,9 +342,9 @@ void TlxZipReader::ExtractStored(const TlxZipEntry& entry, std::uint64_t start, 
   }
 }
 
-void TlxZipReader::ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start, const Sink& sink,
+void TlxZipReader::ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start, BufferSink& sink,
                                    const std::atomic<bool>* cancel) {
-  if (outBuffer_.empty()) outBuffer_.resize(kChunk);
+  if (inBuffer_.empty()) inBuffer_.resize(kChunk);
   InflateStream stream;
   if (!stream.ready) Damaged(entry);
   z_stream& zs = stream.zs;
@@ -337,16 +363,18 @@ void TlxZipReader::ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start
       zs.next_in = inBuffer_.data();
       zs.avail_in = static_cast<uInt>(step);
     }
-    zs.next_out = outBuffer_.data();
-    zs.avail_out = static_cast<uInt>(outBuffer_.size());
+    std::vector<unsigned char> out = sink.Borrow();
+    zs.next_out = out.data();
+    zs.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size(), kChunk));
+    const std::size_t room = zs.avail_out;
     const int rc = inflate(&zs, Z_NO_FLUSH);
-    const std::size_t produced = outBuffer_.size() - zs.avail_out;
+    const std::size_t produced = room - zs.avail_out;
     if (produced > 0) {
       if (produced > entry.uncompressedSize - written) Damaged(entry);
-      crc = Crc32(crc, outBuffer_.data(), produced);
-      sink(outBuffer_.data(), produced);
+      crc = Crc32(crc, out.data(), produced);
       written += produced;
     }
+    sink.Return(std::move(out), produced);
     if (rc == Z_STREAM_END) break;
     if (rc != Z_OK && rc != Z_BUF_ERROR) Damaged(entry);
     // Every compressed byte is used and the stream has not ended: it is cut short.

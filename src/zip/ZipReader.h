@@ -48,6 +48,18 @@ class TlxZipReader {
   // Receives a member's data in pieces, in order.
   using Sink = std::function<void(const void* data, std::size_t size)>;
 
+  // Receives a member's data in buffers it lends to the reader and gets back filled, so that
+  // another thread can write one while the reader fills the next, and no byte is copied between
+  // them. Every buffer borrowed comes back, unless the extraction raises in between.
+  class BufferSink {
+   public:
+    virtual ~BufferSink() = default;
+    // A buffer to fill; its size is the room (never 0).
+    virtual std::vector<unsigned char> Borrow() = 0;
+    // The buffer back with its first `size` bytes filled (0: nothing this time).
+    virtual void Return(std::vector<unsigned char> buffer, std::size_t size) = 0;
+  };
+
   // Opens the archive file at `path`.
   explicit TlxZipReader(const std::string& path);
   // Reads the archive through `source` (an archive in memory: TlxZipMemorySource).
@@ -70,6 +82,7 @@ class TlxZipReader {
   // error naming the member. `cancel` (may be null) is read before every read of the archive;
   // once it is set, TlxZipCancelled is raised and the sink has had part of the member only.
   void Extract(std::size_t index, const Sink& sink, const std::atomic<bool>* cancel = nullptr);
+  void Extract(std::size_t index, BufferSink& sink, const std::atomic<bool>* cancel = nullptr);
   void ExtractTo(std::size_t index, platform::File& out, const std::atomic<bool>* cancel = nullptr);
   // A whole member in memory.
   std::string Read(std::size_t index);
@@ -85,9 +98,9 @@ class TlxZipReader {
   // Reads exactly `size` bytes at `offset`, or raises the read error (also once closed).
   void ReadAt(std::uint64_t offset, void* buffer, std::size_t size);
   std::uint64_t DataStart(std::size_t index);
-  void ExtractStored(const TlxZipEntry& entry, std::uint64_t start, const Sink& sink,
+  void ExtractStored(const TlxZipEntry& entry, std::uint64_t start, BufferSink& sink,
                      const std::atomic<bool>* cancel);
-  void ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start, const Sink& sink,
+  void ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start, BufferSink& sink,
                        const std::atomic<bool>* cancel);
 
   std::unique_ptr<TlxZipSource> source_;

@@ -36,6 +36,23 @@ TEST(CopyFolder, CopiesEveryFileAndFolder) {
   EXPECT_TRUE(platform::DirectoryExists(dir / "to/Empty"));
 }
 
+// More files than wait for the copying threads at a time, spread over folders: each arrives
+// whole, in its own folder.
+TEST(CopyFolder, CopiesManyFilesOverManyFolders) {
+  TempFolder dir;
+  for (int i = 0; i < 700; ++i) {
+    const std::string name = "f" + std::to_string(i / 100) + "/" + std::to_string(i) + ".txt";
+    test::WriteFile(dir / ("from/" + name), std::string(static_cast<std::size_t>(i), 'a') + name);
+  }
+  const std::atomic<bool> cancel{false};
+  CopyFolder(dir / "from", dir / "to", cancel);
+  for (int i = 0; i < 700; ++i) {
+    const std::string name = "f" + std::to_string(i / 100) + "/" + std::to_string(i) + ".txt";
+    ASSERT_EQ(platform::ReadWholeFile(dir / ("to/" + name)),
+              std::string(static_cast<std::size_t>(i), 'a') + name);
+  }
+}
+
 // A cancel must not wait until a large video is through; the file cut short is not left behind
 // looking like a whole one.
 TEST(CopyFolder, ACancelIsSeenInsideALargeFileAndTheCutFileIsRemoved) {

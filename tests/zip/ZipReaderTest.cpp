@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "ZipTestSupport.h"
 #include "ErrorOf.h"
 #include "TempFolder.h"
-#include "zip/ZipReader.h"
-#include "zip/ZipWriter.h"
+#include "ZipTestSupport.h"
 #include "platform/Error.h"
 #include "platform/File.h"
+#include "zip/ZipReader.h"
+#include "zip/ZipWriter.h"
 
 namespace lx {
 namespace {
@@ -82,6 +82,30 @@ TEST(ZipReader, ReadsBackEveryMemberTheWriterWrote) {
     reader.ExtractTo(1, out);
   }
   EXPECT_EQ(platform::ReadWholeFile(dir / "songs.db"), members[1].data);
+
+  // A sink that lends buffers of an odd, small size gets the same bytes, and every buffer back.
+  class SmallBuffers : public TlxZipReader::BufferSink {
+   public:
+    std::vector<unsigned char> Borrow() override {
+      ++out;
+      return std::vector<unsigned char>(1000);
+    }
+    void Return(std::vector<unsigned char> buffer, std::size_t size) override {
+      --out;
+      ASSERT_EQ(buffer.size(), 1000u);
+      ASSERT_LE(size, buffer.size());
+      data.append(reinterpret_cast<const char*>(buffer.data()), size);
+    }
+    std::string data;
+    int out = 0;
+  };
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    SCOPED_TRACE(members[i].name);
+    SmallBuffers sink;
+    reader.Extract(i, sink);
+    EXPECT_EQ(sink.out, 0);
+    EXPECT_EQ(sink.data, members[i].data);
+  }
 }
 
 TEST(ZipReader, LooksNamesUpIgnoringAsciiCase) {

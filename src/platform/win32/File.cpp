@@ -156,8 +156,9 @@ void File::Close() {
 std::size_t CopyRange(File& from, File& to, std::size_t size) {
   // The system has no copy between two open handles; the bytes pass through a buffer.
   constexpr std::size_t kBuffer = 1 << 20;
-  auto buffer = std::make_unique<char[]>(std::min(kBuffer, std::max<std::size_t>(size, 1)));
   const std::size_t step = std::min(kBuffer, std::max<std::size_t>(size, 1));
+  // Not zeroed: every byte is read into before it is written out.
+  auto buffer = std::make_unique_for_overwrite<char[]>(step);
   std::size_t done = 0;
   while (done < size) {
     std::size_t got = from.Read(buffer.get(), std::min(step, size - done));
