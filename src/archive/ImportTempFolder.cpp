@@ -6,7 +6,68 @@
 #include "platform/FreeName.h"
 #include "platform/Paths.h"
 
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 namespace lx {
+
+namespace {
+
+// The folders one level below each folder at the top of `root` (the unpacked profiles, in an
+// import): the pieces its removal is shared out in.
+std::vector<std::string> SecondLevelFolders(const std::string& root) {
+  std::vector<std::string> folders;
+  platform::FolderEnumeration top(root + "*");
+  platform::DirEntry entry;
+  while (top.Next(entry)) {
+    if (entry.name == "." || entry.name == ".." || (entry.attr & platform::kAttrDirectory) == 0 ||
+        (entry.attr & platform::kAttrSymLink) != 0) {
+      continue;
+    }
+    const std::string folder = root + entry.name + platform::kPathDelim;
+    platform::FolderEnumeration below(folder + "*");
+    platform::DirEntry inner;
+    while (below.Next(inner)) {
+      if (inner.name == "." || inner.name == ".." || (inner.attr & platform::kAttrDirectory) == 0 ||
+          (inner.attr & platform::kAttrSymLink) != 0) {
+        continue;
+      }
+      folders.push_back(folder + inner.name);
+    }
+  }
+  return folders;
+}
+
+// Removes `root` with everything in it. Tens of thousands of small files cost the kernel as much
+// to remove as to write: two threads share the folders below the top, then what is left goes.
+void RemoveTree(const std::string& root) {
+  const std::vector<std::string> pieces = SecondLevelFolders(root);
+  if (pieces.size() > 1) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+      for (std::size_t i = next++; i < pieces.size(); i = next++) {
+        try {
+          platform::RemoveFolderTree(pieces[i]);
+        } catch (const Error&) {
+          // Tried again with the whole tree below.
+        }
+      }
+    };
+    std::thread helper;
+    try {
+      helper = std::thread(work);
+    } catch (const std::system_error&) {
+      // No second thread: this one does it all.
+    }
+    work();
+    if (helper.joinable()) helper.join();
+  }
+  platform::RemoveFolderTree(root);
+}
+
+}  // namespace
 
 std::string CreateExclusiveFolder(const std::string& parent, const std::string& stem) {
   platform::CreateFolderTree(parent);
@@ -22,7 +83,7 @@ TlxImportTempFolder::TlxImportTempFolder()
 
 TlxImportTempFolder::~TlxImportTempFolder() {
   try {
-    platform::RemoveFolderTree(path_);
+    RemoveTree(path_);
   } catch (const Error&) {
     // A leftover in the temporary folder is all that can remain.
   }

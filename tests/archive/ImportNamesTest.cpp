@@ -121,6 +121,30 @@ TEST(ImportTempFolderTest, TakenNamesGetANumber) {
   EXPECT_EQ(third, temp / "LYProfileImport_1_3/");
 }
 
+// The removal is shared out over the folders two levels down: files and folders at every level,
+// and folders with nothing below, all go.
+TEST(ImportTempFolderTest, GoesWithEverythingInIt) {
+  std::string path;
+  auto below = [&path](std::string name) {
+    for (char& c : name) {
+      if (c == '/') c = platform::kPathDelim;
+    }
+    return path + name;
+  };
+  {
+    TlxImportTempFolder temp;
+    path = temp.Path();
+    for (const char* name :
+         {"manifest.json", "profiles/A/A.lyp", "profiles/A/A Data/main.db",
+          "profiles/B/B Data/Resources/Videos/clip.mp4", "profiles/top.txt", "other/x/y/z.txt"}) {
+      WriteFile(below(name), name);
+    }
+    MakeFolder(below("profiles/Empty"));
+    MakeFolder(below("empty"));
+  }
+  EXPECT_FALSE(platform::PathExistsQuiet(path));
+}
+
 // Plans for members given by name; each plan as "relative" or "-" when skipped.
 std::vector<std::string> Plan(const std::vector<std::string>& names, TlxImportRenames& renames,
                               TlxUnpackedNames& taken) {
