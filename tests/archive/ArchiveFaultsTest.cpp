@@ -400,12 +400,17 @@ TEST_F(ImportFaults, EveryFailingCallLeavesCompleteProfilesOrNoDescriptor) {
     ASSERT_TRUE(faults.Struck());
     SCOPED_TRACE(faults.StruckPath());
     if (point.call == FileCall::Remove && outcome.End == TlxRunEnd::Succeeded) {
-      // Only the clean-up failed: every profile is in place, and the unpacked archive stays in
-      // the temporary folder.
+      // Only the clean-up failed: every profile is in place. Where the removal of the whole
+      // unpacked archive failed, it stays in the temporary folder; where that of one unpacked
+      // profile failed, the removal of the whole that follows still takes it.
       std::string left = faults.StruckPath();
       while (!left.empty() && platform::IsPathDelim(left.back())) left.pop_back();
-      EXPECT_EQ(test::ImportTempFolders(), std::set<std::string>{platform::LastPart(left)});
-      platform::RemoveFolderTree(left);
+      if (platform::LastPart(left).rfind("LYProfileImport_", 0) == 0) {
+        EXPECT_EQ(test::ImportTempFolders(), std::set<std::string>{platform::LastPart(left)});
+        platform::RemoveFolderTree(left);
+      } else {
+        EXPECT_EQ(test::ImportTempFolders(), std::set<std::string>{});
+      }
       EXPECT_EQ(ExpectCompleteOrWithoutDescriptor(host), kProfiles.size());
       ExpectReported(outcome, kProfiles.size());
       continue;
