@@ -9,46 +9,69 @@ namespace lx {
 
 namespace {
 
-// Room per buffer, and buffers in flight: enough for the reader to stay ahead of the writer
-// across a few small files or while one large one is written, at a fixed few MiB.
+// Room per buffer, and buffers in flight: enough for the reader to stay ahead of both lanes
+// across many small files or while a large one is written, at a fixed few MiB.
 constexpr std::size_t kBufferSize = 1 << 20;
-constexpr std::size_t kBuffers = 4;
-// Steps waiting: small files are a few steps each, and a step without data costs a path.
-constexpr std::size_t kQueuedSteps = 512;
+constexpr std::size_t kBuffers = 6;
+// Steps waiting per lane: a small file is a few steps, and a step without data costs a path.
+constexpr std::size_t kQueuedSteps = 256;
 
 }  // namespace
 
-UnpackWriter::UnpackWriter() : thread_([this] { Run(); }) {}
+UnpackWriter::UnpackWriter() {
+  try {
+    for (Lane& lane : lanes_) threads_.emplace_back([this, &lane] { Run(lane); });
+  } catch (...) {
+    // The threads started must stop before the members they use go.
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+    throw;
+  }
+}
 
 UnpackWriter::~UnpackWriter() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     quit_ = true;
-    steps_.clear();
+    for (Lane& lane : lanes_) lane.steps.clear();
   }
   changed_.notify_all();
-  thread_.join();
+  for (std::thread& thread : threads_) thread.join();
 }
 
 void UnpackWriter::MakeFolder(std::string path) {
   Step step;
   step.kind = Step::Kind::Folder;
   step.path = std::move(path);
-  Push(std::move(step));
+  Push(current_, std::move(step));
 }
 
 void UnpackWriter::BeginFile(std::string path, std::size_t member) {
+  {
+    // The lane with less waiting takes the file: a large file keeps one lane busy while the
+    // other takes the small ones after it.
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::size_t other = (current_ + 1) % kLanes;
+    if (lanes_[other].steps.size() + (lanes_[other].busy ? 1 : 0) <=
+        lanes_[current_].steps.size() + (lanes_[current_].busy ? 1 : 0)) {
+      current_ = other;
+    }
+  }
   Step step;
   step.kind = Step::Kind::Begin;
   step.path = std::move(path);
   step.member = member;
-  Push(std::move(step));
+  Push(current_, std::move(step));
 }
 
 void UnpackWriter::EndFile() {
   Step step;
   step.kind = Step::Kind::End;
-  Push(std::move(step));
+  Push(current_, std::move(step));
 }
 
 std::vector<unsigned char> UnpackWriter::Borrow() {
@@ -77,12 +100,12 @@ void UnpackWriter::Return(std::vector<unsigned char> buffer, std::size_t size) {
   step.kind = Step::Kind::Data;
   step.buffer = std::move(buffer);
   step.size = size;
-  Push(std::move(step));
+  Push(current_, std::move(step));
 }
 
 void UnpackWriter::Finish() {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return failure_ || (steps_.empty() && !busy_); });
+  changed_.wait(lock, [this] { return failure_ || Idle(); });
   RaiseIfFailed();
 }
 
@@ -91,14 +114,15 @@ std::optional<std::size_t> UnpackWriter::FailedMember() const {
   return failedMember_;
 }
 
-void UnpackWriter::Push(Step step) {
+void UnpackWriter::Push(std::size_t lane, Step step) {
   std::unique_lock<std::mutex> lock(mutex_);
+  std::deque<Step>& steps = lanes_[lane].steps;
   // Data steps are bounded by the buffers already; the wait bounds the steps without data.
-  changed_.wait(lock, [this, &step] {
-    return failure_ || step.kind == Step::Kind::Data || steps_.size() < kQueuedSteps;
+  changed_.wait(lock, [this, &steps, &step] {
+    return failure_ || step.kind == Step::Kind::Data || steps.size() < kQueuedSteps;
   });
   RaiseIfFailed();
-  steps_.push_back(std::move(step));
+  steps.push_back(std::move(step));
   changed_.notify_all();
 }
 
@@ -106,69 +130,73 @@ void UnpackWriter::RaiseIfFailed() const {
   if (failure_) std::rethrow_exception(failure_);
 }
 
-void UnpackWriter::Run() {
+bool UnpackWriter::Idle() const {
+  for (const Lane& lane : lanes_) {
+    if (lane.busy || !lane.steps.empty()) return false;
+  }
+  return true;
+}
+
+void UnpackWriter::Run(Lane& lane) {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return quit_ || !steps_.empty(); });
-    if (quit_) return;
-    Step step = std::move(steps_.front());
-    steps_.pop_front();
-    busy_ = true;
+    changed_.wait(lock, [this, &lane] { return quit_ || failure_ || !lane.steps.empty(); });
+    if (quit_ || failure_) break;
+    Step step = std::move(lane.steps.front());
+    lane.steps.pop_front();
+    lane.busy = true;
     changed_.notify_all();
     lock.unlock();
     std::exception_ptr failure;
     try {
-      Perform(step);
+      Perform(lane, step);
     } catch (...) {
       failure = std::current_exception();
     }
     lock.lock();
-    busy_ = false;
+    lane.busy = false;
     if (!step.buffer.empty()) freeBuffers_.push_back(std::move(step.buffer));
-    if (failure) {
+    if (failure && !failure_) {
       failure_ = failure;
-      failedMember_ = member_;
+      failedMember_ = lane.member;
       // Nothing after a failure is written; the buffers go back so that no caller waits.
-      for (Step& dropped : steps_) {
-        if (!dropped.buffer.empty()) freeBuffers_.push_back(std::move(dropped.buffer));
+      for (Lane& each : lanes_) {
+        for (Step& dropped : each.steps) {
+          if (!dropped.buffer.empty()) freeBuffers_.push_back(std::move(dropped.buffer));
+        }
+        each.steps.clear();
       }
-      steps_.clear();
-      file_.reset();
     }
     changed_.notify_all();
-    if (failure) {
-      changed_.wait(lock, [this] { return quit_; });
-      return;
-    }
   }
+  lock.unlock();
+  lane.file.reset();
 }
 
-void UnpackWriter::Perform(Step& step) {
+void UnpackWriter::Perform(Lane& lane, Step& step) {
   switch (step.kind) {
     case Step::Kind::Folder:
       platform::CreateFolderTree(step.path);
       break;
-    case Step::Kind::Begin:
-      member_ = step.member;
-      file_.reset();
-      MakeParentFolder(step.path);
-      file_.emplace(step.path, platform::File::Mode::CreateAlways);
+    case Step::Kind::Begin: {
+      lane.member = step.member;
+      lane.file.reset();
+      std::string parent = platform::ParentFolder(step.path);
+      if (parent != lane.madeFolder) {
+        platform::CreateFolderTree(parent);
+        lane.madeFolder = std::move(parent);
+      }
+      lane.file.emplace(step.path, platform::File::Mode::CreateAlways);
       break;
+    }
     case Step::Kind::Data:
-      if (file_) file_->Write(step.buffer.data(), step.size);
+      if (lane.file) lane.file->Write(step.buffer.data(), step.size);
       break;
     case Step::Kind::End:
-      if (file_) file_->Close();
-      file_.reset();
+      if (lane.file) lane.file->Close();
+      lane.file.reset();
       break;
   }
-}
-
-void UnpackWriter::MakeParentFolder(const std::string& path) {
-  std::string parent = platform::ParentFolder(path);
-  if (parent == madeFolder_) return;
-  platform::CreateFolderTree(parent);
-  madeFolder_ = std::move(parent);
 }
 
 }  // namespace lx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -15,17 +16,21 @@
 
 namespace lx {
 
-// Makes the folders and writes the files of an unpacking on a thread of its own, in the order
-// they are queued, while the caller's thread reads and inflates the next bytes of the archive:
-// one core reads, the other writes, and no byte is copied between them (the reader fills the
-// writer's buffers).
+// Makes the folders and writes the files of an unpacking on threads of its own while the
+// caller's thread reads and inflates the next bytes of the archive, and no byte is copied between
+// them (the reader fills the writer's buffers). Two lanes take the files in turn: a profile is
+// mostly many small files, each the kernel's work of creating and filling one file, so one
+// writing thread would keep the reader waiting.
 //
-// The first failure of the thread stops it; every later call on the caller's side raises that
-// failure again, and FailedMember tells which member it concerned.
+// Each file goes whole to one lane, its data in the order given. Files of the same folder may be
+// written in either lane: the folders they need are made by whichever lane comes first.
+//
+// The first failure of a lane stops the writing; every later call on the caller's side raises
+// that failure again, and FailedMember tells which member it concerned.
 class UnpackWriter : public TlxZipReader::BufferSink {
  public:
   UnpackWriter();
-  // Drops what is still queued and stops the thread; a file half written stays as it is.
+  // Drops what is still queued and stops the threads; a file half written stays as it is.
   ~UnpackWriter() override;
   UnpackWriter(const UnpackWriter&) = delete;
   UnpackWriter& operator=(const UnpackWriter&) = delete;
@@ -42,7 +47,7 @@ class UnpackWriter : public TlxZipReader::BufferSink {
 
   // Waits until everything queued is written; raises the failure if there was one.
   void Finish();
-  // The member being written when the thread failed.
+  // The member being written when a lane failed.
   std::optional<std::size_t> FailedMember() const;
 
  private:
@@ -54,29 +59,33 @@ class UnpackWriter : public TlxZipReader::BufferSink {
     std::vector<unsigned char> buffer;  // Data
     std::size_t size = 0;               // Data
   };
+  struct Lane {
+    std::deque<Step> steps;
+    bool busy = false;  // its thread is performing a step
+    // Touched only by the lane's thread.
+    std::optional<platform::File> file;
+    std::size_t member = 0;
+    std::string madeFolder;  // the last folder it made: a folder's members mostly come together
+  };
+  static constexpr std::size_t kLanes = 2;
 
-  // Queues a step, waiting while the queue is full; raises the thread's failure.
-  void Push(Step step);
+  // Queues a step in `lane`, waiting while its queue is full; raises a lane's failure.
+  void Push(std::size_t lane, Step step);
   void RaiseIfFailed() const;  // with mutex_ held
-  void Run();
-  void Perform(Step& step);
-  void MakeParentFolder(const std::string& path);
+  bool Idle() const;           // with mutex_ held
+  void Run(Lane& lane);
+  static void Perform(Lane& lane, Step& step);
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<Step> steps_;
+  std::array<Lane, kLanes> lanes_;
+  std::size_t current_ = 0;  // the lane of the file begun last
   std::vector<std::vector<unsigned char>> freeBuffers_;
   std::size_t buffersMade_ = 0;
-  bool busy_ = false;  // the thread is performing a step
   bool quit_ = false;
   std::exception_ptr failure_;
   std::optional<std::size_t> failedMember_;
-  // Touched only by the thread.
-  std::optional<platform::File> file_;
-  std::size_t member_ = 0;
-  std::string madeFolder_;  // the last folder made: the members of one folder mostly follow
-                            // each other
-  std::thread thread_;      // last: starts once everything above exists
+  std::vector<std::thread> threads_;  // last: they start once everything above exists
 };
 
 }  // namespace lx

@@ -40,6 +40,15 @@ TEST(UnpackWriter, WritesTheQueuedFoldersAndFilesWithTheirData) {
     writer.EndFile();
     writer.BeginFile(dir / "out/empty.txt", 2);
     writer.EndFile();
+    // Many small files after a large one share the lanes, in folders of their own.
+    writer.BeginFile(dir / "out/big2.db", 3);
+    Put(writer, big, std::size_t{1} << 20);
+    writer.EndFile();
+    for (int i = 0; i < 60; ++i) {
+      writer.BeginFile(dir / ("out/f" + std::to_string(i % 3) + "/" + std::to_string(i)), 4 + i);
+      Put(writer, "file " + std::to_string(i), 3);
+      writer.EndFile();
+    }
     writer.Finish();
     EXPECT_FALSE(writer.FailedMember().has_value());
   }
@@ -47,10 +56,17 @@ TEST(UnpackWriter, WritesTheQueuedFoldersAndFilesWithTheirData) {
   EXPECT_EQ(platform::ReadWholeFile(dir / "out/a/b/big.db"), big);
   EXPECT_EQ(platform::ReadWholeFile(dir / "out/a/b/small.txt"), "small");
   EXPECT_EQ(platform::ReadWholeFile(dir / "out/empty.txt"), "");
+  EXPECT_EQ(platform::ReadWholeFile(dir / "out/big2.db"), big);
+  for (int i = 0; i < 60; ++i) {
+    EXPECT_EQ(
+        platform::ReadWholeFile(dir / ("out/f" + std::to_string(i % 3) + "/" + std::to_string(i))),
+        "file " + std::to_string(i));
+  }
 }
 
-// The thread's failure reaches the caller on its next call, names its member, and nothing queued
-// after it is written; no call waits for ever on a buffer the failed thread held.
+// A lane's failure reaches the caller on its next call and names its member; nothing queued after
+// it is written (what the other lane had queued may be dropped too: the unpacking is over), and no
+// call waits for ever on a buffer the failed lane held.
 TEST(UnpackWriter, AFailureOfTheThreadIsRaisedOnTheCallersSideWithItsMember) {
   TempFolder dir;
   test::WriteFile(dir / "blocker", "a file where a folder should be");
@@ -70,7 +86,6 @@ TEST(UnpackWriter, AFailureOfTheThreadIsRaisedOnTheCallersSideWithItsMember) {
   EXPECT_EQ(writer.FailedMember(), 4u);
   EXPECT_NE(test::ErrorOf([&] { writer.Finish(); }), "");
   EXPECT_NE(test::ErrorOf([&] { writer.MakeFolder(dir / "later"); }), "");
-  EXPECT_EQ(platform::ReadWholeFile(dir / "fine.txt"), "fine");
   EXPECT_FALSE(platform::PathExistsQuiet(dir / "after.txt"));
   EXPECT_FALSE(platform::PathExistsQuiet(dir / "later"));
 }
