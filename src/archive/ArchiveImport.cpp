@@ -99,7 +99,7 @@ class Import {
       : onProgress_(onProgress), cancel_(cancel), warning_(warning) {}
 
   // Unpacks every member below the temporary folder; false when cancelled. This thread reads
-  // and inflates, the writer's thread makes the folders and files.
+  // and inflates, the writer's threads make the folders and files.
   bool Unpack(TlxZipReader& reader) {
     const std::vector<TlxMemberPlan> plans = PlanExtraction(reader.Entries(), renames_);
     double total = 0;
