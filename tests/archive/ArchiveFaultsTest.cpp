@@ -418,6 +418,23 @@ TEST_F(ImportFaults, EveryFailingCallLeavesCompleteProfilesOrNoDescriptor) {
     // A step the import can do without (the media databases) may report in the warning.
     EXPECT_TRUE(outcome.End == TlxRunEnd::Failed || !outcome.Warning.empty()) << outcome.Text;
     EXPECT_NE(outcome.Text.find(cause), std::string::npos) << outcome.Text;
+    // Files are unpacked on other threads than the one reading the archive: a failure there
+    // names the member whose file it struck, not the one being read meanwhile.
+    const std::string named = "(archive member \"";
+    if (const std::size_t at = outcome.Text.find(named);
+        point.zone == "temp" && at != std::string::npos) {
+      const std::size_t start = at + named.size();
+      std::string member = outcome.Text.substr(start, outcome.Text.find('"', start) - start);
+      for (char& c : member) {
+        if (c == '/') c = platform::kPathDelim;
+      }
+      // The struck file, or a folder on its way, below the unpacking folder.
+      std::string struck = faults.StruckPath();
+      struck =
+          struck.substr(struck.find(platform::kPathDelim, struck.find("LYProfileImport_")) + 1);
+      while (!struck.empty() && platform::IsPathDelim(struck.back())) struck.pop_back();
+      EXPECT_EQ(member.rfind(struck, 0), 0u) << struck << " / " << outcome.Text;
+    }
     ExpectReported(outcome, ExpectCompleteOrWithoutDescriptor(host));
   }
   EXPECT_EQ(platform::ReadWholeFile(archive_), before);
