@@ -15,6 +15,12 @@ namespace lx {
 
 namespace {
 
+// A folder of its own, not a link to one and not "." or "..".
+bool IsOwnFolder(const platform::DirEntry& entry) {
+  return entry.name != "." && entry.name != ".." && (entry.attr & platform::kAttrDirectory) != 0 &&
+         (entry.attr & platform::kAttrSymLink) == 0;
+}
+
 // The folders one level below each folder at the top of `root` (the unpacked profiles, in an
 // import): the pieces its removal is shared out in.
 std::vector<std::string> SecondLevelFolders(const std::string& root) {
@@ -22,19 +28,12 @@ std::vector<std::string> SecondLevelFolders(const std::string& root) {
   platform::FolderEnumeration top(root + "*");
   platform::DirEntry entry;
   while (top.Next(entry)) {
-    if (entry.name == "." || entry.name == ".." || (entry.attr & platform::kAttrDirectory) == 0 ||
-        (entry.attr & platform::kAttrSymLink) != 0) {
-      continue;
-    }
+    if (!IsOwnFolder(entry)) continue;
     const std::string folder = root + entry.name + platform::kPathDelim;
     platform::FolderEnumeration below(folder + "*");
     platform::DirEntry inner;
     while (below.Next(inner)) {
-      if (inner.name == "." || inner.name == ".." || (inner.attr & platform::kAttrDirectory) == 0 ||
-          (inner.attr & platform::kAttrSymLink) != 0) {
-        continue;
-      }
-      folders.push_back(folder + inner.name);
+      if (IsOwnFolder(inner)) folders.push_back(folder + inner.name);
     }
   }
   return folders;
