@@ -2,7 +2,12 @@
 
 #include <QFile>
 #include <QPainter>
+
+#include "kit/SvgRasterSet.h"
+
+#if LX_KIT_QTSVG
 #include <QSvgRenderer>
+#endif
 
 namespace lx {
 
@@ -17,11 +22,23 @@ QRectF FitAspect(const QRectF& r, double aspect) {
   return QRectF(r.left() + (r.width() - w) / 2, r.top() + (r.height() - h) / 2, w, h);
 }
 
+TlxSVGImage::TlxSVGImage() = default;
+TlxSVGImage::TlxSVGImage(QByteArray svg) {
+  SetText(std::move(svg));
+}
+TlxSVGImage::~TlxSVGImage() = default;
+
 void TlxSVGImage::SetText(QByteArray svg) {
   text_ = std::move(svg);
+#if LX_KIT_QTSVG
   QSvgRenderer renderer(text_);
   valid_ = renderer.isValid();
   view_box_ = valid_ ? renderer.viewBoxF() : QRectF();
+#else
+  rasters_ = std::make_unique<TlxSvgRasterSet>();
+  valid_ = rasters_->Load(text_);
+  view_box_ = valid_ ? QRectF(QPointF(0, 0), rasters_->Size()) : QRectF();
+#endif
 }
 
 bool TlxSVGImage::LoadFromFile(const QString& path) {
@@ -41,6 +58,7 @@ bool TlxSVGImage::SaveToStream(QIODevice& stream) const {
 
 void TlxSVGImage::RenderToBitmap(QImage& bitmap, int width, int height,
                                  bool maintain_aspect) const {
+#if LX_KIT_QTSVG
   bitmap = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32_Premultiplied);
   if (bitmap.isNull()) return;
   bitmap.fill(Qt::transparent);
@@ -50,6 +68,14 @@ void TlxSVGImage::RenderToBitmap(QImage& bitmap, int width, int height,
   p.setRenderHint(QPainter::Antialiasing, true);
   const QRectF all(0, 0, width, height);
   renderer.render(&p, maintain_aspect ? FitAspect(all, AspectRatio()) : all);
+#else
+  if (rasters_) {
+    rasters_->Render(bitmap, width, height, maintain_aspect);
+  } else {
+    bitmap = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32_Premultiplied);
+    if (!bitmap.isNull()) bitmap.fill(Qt::transparent);
+  }
+#endif
 }
 
 }  // namespace lx

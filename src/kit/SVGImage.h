@@ -4,16 +4,24 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <memory>
 
 class QIODevice;
 
 namespace lx {
 
-// An SVG document held as text; its size is that of its view box.
+class TlxSvgRasterSet;
+
+// An SVG document held as text; its size is that of its view box. A build without Qt's SVG
+// module draws the document from the PNG renderings the build made of it (TlxSvgRasterSet); a
+// document the build did not render is empty there.
 class TlxSVGImage {
  public:
-  TlxSVGImage() = default;
-  explicit TlxSVGImage(QByteArray svg) { SetText(std::move(svg)); }
+  TlxSVGImage();
+  explicit TlxSVGImage(QByteArray svg);
+  ~TlxSVGImage();
+  TlxSVGImage(const TlxSVGImage&) = delete;
+  TlxSVGImage& operator=(const TlxSVGImage&) = delete;
 
   void SetText(QByteArray svg);
   const QByteArray& Text() const { return text_; }
@@ -33,6 +41,7 @@ class TlxSVGImage {
   QByteArray text_;
   QRectF view_box_;
   bool valid_ = false;
+  std::unique_ptr<TlxSvgRasterSet> rasters_;  // without the SVG module only
 };
 
 // The largest rectangle of the given aspect (width / height) that fits in r, centred in it.

@@ -1,3 +1,5 @@
+#include <QFile>
+
 #include "KitTestSupport.h"
 #include "kit/Button.h"
 #include "kit/ImageCollection.h"
@@ -12,9 +14,11 @@ void Broadcast(bool dark) {
   SetInterfaceColor(dark);
   TlxMessageManager::Default().SendMessage(TlxInterfaceColorChangedMessage{});
 }
-const char kDot[] =
-    "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 20 10'>"
-    "<rect width='20' height='10' fill='#00ff00'/></svg>";
+// A green rectangle twice as wide as high.
+QByteArray Dot() {
+  QFile f(QStringLiteral(":/test/dot.svg"));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 }  // namespace
 
 class LookTest : public QObject {
@@ -51,7 +55,7 @@ class LookTest : public QObject {
 
   void findingCollectionsIsExactFindingImagesIgnoresCase() {
     TlxImageCollection first(QStringLiteral("icons"));
-    first.AddSvg(QStringLiteral("Dot"), kDot);
+    first.AddSvg(QStringLiteral("Dot"), Dot());
     TlxImageCollection second(QStringLiteral("icons"));
     QCOMPARE(TlxImageCollectionList::FindImageCollection(QStringLiteral("icons")), &first);
     QVERIFY(TlxImageCollectionList::FindImageCollection(QStringLiteral("Icons")) == nullptr);

@@ -1,0 +1,87 @@
+# SVG pictures for a kit without an SVG renderer.
+#
+#   lx_prerender_svgs(<target> NAME <name> FILES <svg>...)
+#
+# Renders each SVG to PNG files at the widths below, with the build machine's Qt, and compiles
+# them into <target> as resources under ":/lx/prerendered/<SHA-1 of the SVG>/<width>.png", where
+# the kit's SVG image looks for a document's renderings when it has no renderer of its own. Both
+# builds do it: the Windows build draws with the PNGs, the native build tests them against the
+# renderer.
+
+# Every width the kit draws its pictures at: the 36-pixel dialog icon at each Windows scale from
+# 100 % to 350 %, the usual icon sizes, and a few sizes above for larger screens.
+set(LX_SVG_PRERENDER_WIDTHS 16 20 24 32 36 40 45 48 54 63 64 72 81 90 96 108 126 128 144 192 256)
+
+set(_lx_svg_prerender_source "${CMAKE_CURRENT_LIST_DIR}/../src/kit/prerender")
+
+# The pre-renderer: <out_tool> is its path; <out_update> the command that brings it up to date
+# first, or nothing when the build itself does.
+function(_lx_svg_prerender_tool out_tool out_update)
+  if(NOT CMAKE_CROSSCOMPILING)
+    if(NOT TARGET lx_svg_prerender)
+      add_subdirectory(${_lx_svg_prerender_source} ${CMAKE_BINARY_DIR}/svg-prerender)
+    endif()
+    set(${out_tool} $<TARGET_FILE:lx_svg_prerender> PARENT_SCOPE)
+    set(${out_update} "" PARENT_SCOPE)
+    return()
+  endif()
+  # Cross-building: the tool is a project of its own for the build machine, configured once here
+  # and rebuilt (nothing to do when current) each time the pictures are drawn.
+  set(host ${CMAKE_BINARY_DIR}/host-tools/svg-prerender)
+  if(NOT EXISTS ${host}/CMakeCache.txt)
+    message(STATUS "Configuring the SVG pre-renderer for the build machine (${host})")
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env --unset=CC --unset=CXX --unset=CFLAGS --unset=CXXFLAGS
+              --unset=LDFLAGS ${CMAKE_COMMAND} -S ${_lx_svg_prerender_source} -B ${host}
+              -G ${CMAKE_GENERATOR} -DCMAKE_BUILD_TYPE=Release
+      RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+    if(NOT status EQUAL 0)
+      file(REMOVE ${host}/CMakeCache.txt)
+      message(FATAL_ERROR "The SVG pre-renderer for the build machine does not configure "
+                          "(it needs the native qt6-base-dev and qt6-svg-dev):\n${log}")
+    endif()
+  endif()
+  set(${out_tool} ${host}/lx_svg_prerender PARENT_SCOPE)
+  set(${out_update} ${CMAKE_COMMAND} --build ${host} PARENT_SCOPE)
+endfunction()
+
+function(lx_prerender_svgs target)
+  cmake_parse_arguments(ARG "" "NAME" "FILES" ${ARGN})
+  if(NOT ARG_NAME OR NOT ARG_FILES)
+    message(FATAL_ERROR "lx_prerender_svgs(${target}): NAME and FILES are required")
+  endif()
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}-prerendered)
+  set(svgs)
+  set(pngs)
+  foreach(svg IN LISTS ARG_FILES)
+    get_filename_component(svg ${svg} ABSOLUTE)
+    list(APPEND svgs ${svg})
+    # The folder names are fixed here, so a changed picture must configure again.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${svg})
+    file(SHA1 ${svg} hash)
+    foreach(width IN LISTS LX_SVG_PRERENDER_WIDTHS)
+      list(APPEND pngs ${dir}/${hash}/${width}.png)
+    endforeach()
+  endforeach()
+  _lx_svg_prerender_tool(tool update)
+  set(commands COMMAND ${CMAKE_COMMAND} -E rm -rf ${dir})
+  set(depends ${svgs})
+  if(update)
+    list(APPEND commands COMMAND ${update})
+    list(APPEND depends ${_lx_svg_prerender_source}/main.cpp ${_lx_svg_prerender_source}/../SVGImage.cpp)
+  else()
+    list(APPEND depends lx_svg_prerender)
+  endif()
+  string(REPLACE ";" "," widths "${LX_SVG_PRERENDER_WIDTHS}")
+  # A build tool: the sanitizers of an instrumented build have nothing to say about Qt's exit.
+  list(APPEND commands COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+       ASAN_OPTIONS=detect_leaks=0 TSAN_OPTIONS=report_bugs=0 ${tool} ${dir} ${widths} ${svgs})
+  add_custom_command(
+    OUTPUT ${pngs}
+    ${commands}
+    DEPENDS ${depends}
+    COMMENT "Rendering ${ARG_NAME}'s SVG pictures to PNG"
+    VERBATIM)
+  qt_add_resources(${target} ${ARG_NAME}_prerendered PREFIX /lx/prerendered BASE ${dir}
+                   FILES ${pngs})
+endfunction()
