@@ -30,7 +30,9 @@ lx_ensure_packages() {
 LX_NATIVE_PACKAGES=(cmake ninja-build g++ pkg-config python3 zlib1g-dev libpcre2-dev rapidjson-dev
   libcli11-dev libgtest-dev libgmock-dev googletest libsqlite3-0)
 # The window and the kit.
-LX_QT_PACKAGES=(qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core xvfb xauth x11-utils)
+# xdotool, xwd (x11-apps) and netpbm: the window test clicks and takes screenshots.
+LX_QT_PACKAGES=(qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core xvfb xauth x11-utils
+  xdotool x11-apps netpbm)
 # Tools the interoperability tests compare against.
 LX_ZIPTOOL_PACKAGES=(zip unzip p7zip-full libarchive-tools)
 # What the benchmarks need besides: GNU time for the peak memory, bc for the ratios.
