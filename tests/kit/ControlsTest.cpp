@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -691,9 +692,9 @@ class ControlsTest : public QObject {
     QVERIFY(!glyph->isVisible());
     {
       TlxImageCollection icons(QStringLiteral("test_icons"));
-      icons.AddSvg(QStringLiteral("DOT"),
-                   "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
-                   "<circle cx='5' cy='5' r='5' fill='#ff0000'/></svg>");
+      QFile red_dot(QStringLiteral(":/test/red-dot.svg"));
+      QVERIFY(red_dot.open(QIODevice::ReadOnly));
+      icons.AddSvg(QStringLiteral("DOT"), red_dot.readAll());
       QVERIFY(glyph->isVisible());
       glyph->PictureHelper().ScaleSize = true;
       const QImage img = glyph->grab().toImage();
