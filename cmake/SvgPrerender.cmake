@@ -14,19 +14,18 @@ set(LX_SVG_PRERENDER_WIDTHS 16 20 24 32 36 40 45 48 54 63 64 72 81 90 96 108 126
 
 set(_lx_svg_prerender_source "${CMAKE_CURRENT_LIST_DIR}/../src/kit/prerender")
 
-# The pre-renderer: <out_tool> is its path; <out_update> the command that brings it up to date
-# first, or nothing when the build itself does.
-function(_lx_svg_prerender_tool out_tool out_update)
+# The pre-renderer: <out_tool> is its path, <out_depends> what a command that runs it depends on.
+function(_lx_svg_prerender_tool out_tool out_depends)
   if(NOT CMAKE_CROSSCOMPILING)
     if(NOT TARGET lx_svg_prerender)
       add_subdirectory(${_lx_svg_prerender_source} ${CMAKE_BINARY_DIR}/svg-prerender)
     endif()
     set(${out_tool} $<TARGET_FILE:lx_svg_prerender> PARENT_SCOPE)
-    set(${out_update} "" PARENT_SCOPE)
+    set(${out_depends} lx_svg_prerender PARENT_SCOPE)
     return()
   endif()
   # Cross-building: the tool is a project of its own for the build machine, configured once here
-  # and rebuilt (nothing to do when current) each time the pictures are drawn.
+  # and brought up to date (nothing to do when current) on every build.
   set(host ${CMAKE_BINARY_DIR}/host-tools/svg-prerender)
   if(NOT EXISTS ${host}/CMakeCache.txt)
     message(STATUS "Configuring the SVG pre-renderer for the build machine (${host})")
@@ -41,8 +40,14 @@ function(_lx_svg_prerender_tool out_tool out_update)
                           "(it needs the native qt6-base-dev and qt6-svg-dev):\n${log}")
     endif()
   endif()
+  # One target brings it up to date for every picture set: builds of one folder running at once
+  # would trip over each other.
+  if(NOT TARGET lx_svg_prerender_host)
+    add_custom_target(lx_svg_prerender_host COMMAND ${CMAKE_COMMAND} --build ${host}
+                      BYPRODUCTS ${host}/lx_svg_prerender VERBATIM)
+  endif()
   set(${out_tool} ${host}/lx_svg_prerender PARENT_SCOPE)
-  set(${out_update} ${CMAKE_COMMAND} --build ${host} PARENT_SCOPE)
+  set(${out_depends} lx_svg_prerender_host ${host}/lx_svg_prerender PARENT_SCOPE)
 endfunction()
 
 function(lx_prerender_svgs target)
@@ -63,23 +68,15 @@ function(lx_prerender_svgs target)
       list(APPEND pngs ${dir}/${hash}/${width}.png)
     endforeach()
   endforeach()
-  _lx_svg_prerender_tool(tool update)
-  set(commands COMMAND ${CMAKE_COMMAND} -E rm -rf ${dir})
-  set(depends ${svgs})
-  if(update)
-    list(APPEND commands COMMAND ${update})
-    list(APPEND depends ${_lx_svg_prerender_source}/main.cpp ${_lx_svg_prerender_source}/../SVGImage.cpp)
-  else()
-    list(APPEND depends lx_svg_prerender)
-  endif()
+  _lx_svg_prerender_tool(tool tool_depends)
   string(REPLACE ";" "," widths "${LX_SVG_PRERENDER_WIDTHS}")
-  # A build tool: the sanitizers of an instrumented build have nothing to say about Qt's exit.
-  list(APPEND commands COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-       ASAN_OPTIONS=detect_leaks=0 TSAN_OPTIONS=report_bugs=0 ${tool} ${dir} ${widths} ${svgs})
   add_custom_command(
     OUTPUT ${pngs}
-    ${commands}
-    DEPENDS ${depends}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${dir}
+    # A build tool: the sanitizers of an instrumented build have nothing to say about Qt's exit.
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+            TSAN_OPTIONS=report_bugs=0 ${tool} ${dir} ${widths} ${svgs}
+    DEPENDS ${svgs} ${tool_depends}
     COMMENT "Rendering ${ARG_NAME}'s SVG pictures to PNG"
     VERBATIM)
   qt_add_resources(${target} ${ARG_NAME}_prerendered PREFIX /lx/prerendered BASE ${dir}
