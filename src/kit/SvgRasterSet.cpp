@@ -4,23 +4,24 @@
 #include <QDir>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 #include "kit/SVGImage.h"
 
 namespace lx {
 
+QString TlxSvgRasterSet::FolderName(const QByteArray& svg) {
+  return QString::fromLatin1(QCryptographicHash::hash(svg, QCryptographicHash::Sha1).toHex());
+}
+
 bool TlxSvgRasterSet::Load(const QByteArray& svg) {
   images_.clear();
   size_ = QSizeF();
-  const QString hash =
-      QString::fromLatin1(QCryptographicHash::hash(svg, QCryptographicHash::Sha1).toHex());
-  const QDir folder(QStringLiteral(":/lx/prerendered/") + hash);
+  const QDir folder(QStringLiteral(":/lx/prerendered/") + FolderName(svg));
   for (const QString& name : folder.entryList({QStringLiteral("*.png")}, QDir::Files)) {
     QImage image(folder.filePath(name));
     if (image.isNull()) continue;
     if (size_.isEmpty()) {
-      const QStringList parts = image.text(QStringLiteral("ViewBox")).split(QLatin1Char(' '));
+      const QStringList parts = image.text(ViewBoxKey()).split(QLatin1Char(' '));
       if (parts.size() == 2) size_ = QSizeF(parts[0].toDouble(), parts[1].toDouble());
     }
     images_.push_back(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
@@ -45,13 +46,9 @@ void TlxSvgRasterSet::Render(QImage& bitmap, int width, int height, bool maintai
   });
   const QImage& source = it != images_.end() ? *it : images_.back();
   QPainter p(&bitmap);
-  const QPoint corner = target.topLeft().toPoint();
-  if (QSizeF(source.size()) == target.size() && QPointF(corner) == target.topLeft()) {
-    p.drawImage(corner, source);
-    return;
-  }
-  // Scaled whole-pixel to whole-pixel where it can be: QImage averages the pixels it drops,
-  // where the painter's smooth transform only interpolates between neighbours.
+  // Scaled whole-pixel to whole-pixel where it can be (a rendering of the very size is drawn as
+  // it is): QImage averages the pixels it drops, where the painter's smooth transform only
+  // interpolates between neighbours.
   const QRect whole = target.toAlignedRect();
   p.setRenderHint(QPainter::SmoothPixmapTransform, true);
   if (QRectF(whole) == target) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSizeF>
+#include <QString>
 #include <vector>
 
 namespace lx {
@@ -13,6 +14,11 @@ namespace lx {
 // rendering scaled down.
 class TlxSvgRasterSet {
  public:
+  // Where the build puts a document's renderings: the folder named by the SHA-1 of its bytes, and
+  // the PNG text entry that records its view box ("width height").
+  static QString FolderName(const QByteArray& svg);
+  static QString ViewBoxKey() { return QStringLiteral("ViewBox"); }
+
   // Finds the renderings of this document; false when the build made none.
   bool Load(const QByteArray& svg);
   bool Empty() const { return images_.empty(); }

@@ -1,4 +1,3 @@
-#include <QFile>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -692,9 +691,9 @@ class ControlsTest : public QObject {
     QVERIFY(!glyph->isVisible());
     {
       TlxImageCollection icons(QStringLiteral("test_icons"));
-      QFile red_dot(QStringLiteral(":/test/red-dot.svg"));
-      QVERIFY(red_dot.open(QIODevice::ReadOnly));
-      icons.AddSvg(QStringLiteral("DOT"), red_dot.readAll());
+      const QByteArray red_dot = test::ReadResource(QStringLiteral(":/test/red-dot.svg"));
+      QVERIFY(!red_dot.isEmpty());
+      icons.AddSvg(QStringLiteral("DOT"), red_dot);
       QVERIFY(glyph->isVisible());
       glyph->PictureHelper().ScaleSize = true;
       const QImage img = glyph->grab().toImage();

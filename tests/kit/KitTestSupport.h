@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QTest>
@@ -20,6 +21,12 @@ inline void RequireFontAndKitStyle() {
   TlxStyle::Install();
   SetInterfaceColor(true);
   TlxMessageManager::Default().SendMessage(TlxInterfaceColorChangedMessage{});
+}
+
+// The bytes of a resource (or any file); empty when it cannot be read.
+inline QByteArray ReadResource(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The centre of the pixel grid of a widget grab, as a colour.

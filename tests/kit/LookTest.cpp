@@ -1,5 +1,3 @@
-#include <QFile>
-
 #include "KitTestSupport.h"
 #include "kit/Button.h"
 #include "kit/ImageCollection.h"
@@ -13,11 +11,6 @@ namespace {
 void Broadcast(bool dark) {
   SetInterfaceColor(dark);
   TlxMessageManager::Default().SendMessage(TlxInterfaceColorChangedMessage{});
-}
-// A green rectangle twice as wide as high.
-QByteArray Dot() {
-  QFile f(QStringLiteral(":/test/dot.svg"));
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 }  // namespace
 
@@ -55,7 +48,8 @@ class LookTest : public QObject {
 
   void findingCollectionsIsExactFindingImagesIgnoresCase() {
     TlxImageCollection first(QStringLiteral("icons"));
-    first.AddSvg(QStringLiteral("Dot"), Dot());
+    // A green rectangle twice as wide as high.
+    first.AddSvg(QStringLiteral("Dot"), test::ReadResource(QStringLiteral(":/test/dot.svg")));
     TlxImageCollection second(QStringLiteral("icons"));
     QCOMPARE(TlxImageCollectionList::FindImageCollection(QStringLiteral("icons")), &first);
     QVERIFY(TlxImageCollectionList::FindImageCollection(QStringLiteral("Icons")) == nullptr);

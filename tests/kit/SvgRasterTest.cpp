@@ -1,9 +1,8 @@
 // The PNG renderings a build without Qt's SVG module draws its pictures from: they must draw what
 // the renderer draws.
-#include <QFile>
-#include <QPainter>
 #include <QTest>
 
+#include "KitTestSupport.h"
 #include "kit/SVGImage.h"
 #include "kit/SvgRasterSet.h"
 
@@ -14,11 +13,6 @@ static void InitKitResources() {
 using namespace lx;
 
 namespace {
-
-QByteArray Read(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The mean difference of all channels of two images of one size, 0 to 255.
 double MeanDifference(const QImage& a, const QImage& b) {
@@ -48,7 +42,8 @@ class SvgRasterTest : public QObject {
     QSKIP("this build has no SVG renderer to compare with");
 #endif
     for (const char* icon : kIcons) {
-      const QByteArray svg = Read(QStringLiteral(":/lx/msgdlg/%1.svg").arg(QLatin1String(icon)));
+      const QByteArray svg =
+          test::ReadResource(QStringLiteral(":/lx/msgdlg/%1.svg").arg(QLatin1String(icon)));
       QVERIFY2(!svg.isEmpty(), icon);
       TlxSvgRasterSet set;
       QVERIFY2(set.Load(svg), icon);
@@ -82,7 +77,7 @@ class SvgRasterTest : public QObject {
   // The shape of the drawing comes from the document, stretched only when asked.
   void aspectIsKeptOrStretched() {
     TlxSvgRasterSet set;
-    QVERIFY(set.Load(Read(QStringLiteral(":/test/dot.svg"))));
+    QVERIFY(set.Load(test::ReadResource(QStringLiteral(":/test/dot.svg"))));
     QCOMPARE(set.Size(), QSizeF(20, 10));
     QImage fitted, stretched;
     set.Render(fitted, 40, 40, true);

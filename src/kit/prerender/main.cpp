@@ -7,7 +7,6 @@
 // code at that width and the height its view box gives. The PNGs carry the view box as a text
 // entry, so the kit can give the document's size without parsing it. The kit finds the set of an
 // SVG it is handed by the same hash.
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -16,6 +15,7 @@
 #include <cstdio>
 
 #include "kit/SVGImage.h"
+#include "kit/SvgRasterSet.h"
 
 namespace {
 
@@ -44,8 +44,7 @@ int main(int argc, char** argv) {
     const QByteArray text = file.readAll();
     const lx::TlxSVGImage svg(text);
     if (svg.Empty()) return Fail(QStringLiteral("%1 is not an SVG document").arg(args[i]));
-    const QString folder =
-        QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex());
+    const QString folder = lx::TlxSvgRasterSet::FolderName(text);
     if (!out.mkpath(folder))
       return Fail(QStringLiteral("cannot make %1").arg(out.filePath(folder)));
     const QString view_box = QStringLiteral("%1 %2").arg(svg.Width()).arg(svg.Height());
@@ -53,7 +52,7 @@ int main(int argc, char** argv) {
       const int height = std::max(1, int(std::lround(width / svg.AspectRatio())));
       QImage image;
       svg.RenderToBitmap(image, width, height, true);
-      image.setText(QStringLiteral("ViewBox"), view_box);
+      image.setText(lx::TlxSvgRasterSet::ViewBoxKey(), view_box);
       const QString path = out.filePath(QStringLiteral("%1/%2.png").arg(folder).arg(width));
       QImageWriter writer(path, "png");
       if (!writer.write(image)) {
