@@ -3,27 +3,27 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QTest>
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
-#include <cstdlib>
-#include <filesystem>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "TempFolder.h"
+#include "TempRedirect.h"
 #include "app/SizePass.h"
+#include "archive/CopyFolder.h"
 #include "kit/InterfaceColor.h"
 #include "kit/MessageDlg.h"
 #include "kit/Style.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "profiles/HostFolders.h"
 #include "transfer/TransferEnvironment.h"
 #include "transfer/TransferSizes.h"
 
 namespace lx::test {
-
-inline void SetEnv(const char* name, const std::string& value) {
-  ::setenv(name, value.c_str(), 1);
-}
 
 // A computer of the test's own: the sample host's descriptors in a fresh ProgramData (their data
 // folders stay where the sample host keeps them, read only), an empty public documents folder
@@ -31,41 +31,33 @@ inline void SetEnv(const char* name, const std::string& value) {
 class Sandbox {
  public:
   Sandbox() {
-    namespace fs = std::filesystem;
-    if (const char* before = std::getenv("TMPDIR")) temp_before_ = before;
-    fs::copy(fs::path(SampleHostDir()) / "ProgramData", fs::path(folder_ / "ProgramData"),
-             fs::copy_options::recursive);
+    const std::atomic<bool> never{false};
+    CopyFolder(SampleHostDir() + Native("/ProgramData"), folder_ / "ProgramData", never);
     MakeFolder(folder_ / "Public Documents");
     MakeFolder(folder_ / "Temp");
-    SetEnv("LYRIMO_PROGRAMDATA", folder_ / "ProgramData");
-    SetEnv("LYRIMO_PUBLIC_DOCUMENTS", folder_ / "Public Documents");
-    SetEnv("TMPDIR", folder_ / "Temp");
+    SetHostFolderOverrides(folder_ / "ProgramData", folder_ / "Public Documents");
   }
   ~Sandbox() {
     TlxSizePass::WaitForAll();
-    // The next sandbox's folder goes where this one's did.
-    if (temp_before_) {
-      SetEnv("TMPDIR", *temp_before_);
-    } else {
-      ::unsetenv("TMPDIR");
-    }
+    SetHostFolderOverrides("", "");
   }
 
   std::string operator/(const std::string& relative) const { return folder_ / relative; }
   // Names in a folder of the sandbox, sorted.
   std::vector<std::string> Names(const std::string& relative) const {
     std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_ / relative, ec)) {
-      names.push_back(entry.path().filename().string());
+    platform::FolderEnumeration listing(folder_ / relative + platform::kPathDelim + "*");
+    platform::DirEntry entry;
+    while (listing.Next(entry)) {
+      if (entry.name != "." && entry.name != "..") names.push_back(entry.name);
     }
     std::sort(names.begin(), names.end());
     return names;
   }
 
  private:
-  std::optional<std::string> temp_before_;
   TempFolder folder_;
+  TempRedirect temp_{folder_ / "Temp"};
 };
 
 // Holds the size pass before the profile at `holdAt` until Release: tests can look at the window

@@ -15,6 +15,7 @@
 #include "kit/SpeedButton.h"
 #include "kit/StyledLayout.h"
 #include "kit/TabControl.h"
+#include "platform/FaultInjection.h"
 #include "platform/NamedMutex.h"
 #include "profiles/ByteSize.h"
 
@@ -35,6 +36,24 @@ void WaitForSizes(TForm_Main& form) {
                   [](const auto& p) { return p->TotalSizeBytes() >= 0; }),
       60000);
 }
+
+// While alive, every open for reading of a file whose path ends in `name` fails.
+class UnreadableFiles : public platform::FaultHook {
+ public:
+  explicit UnreadableFiles(std::string name) : name_(std::move(name)) {
+    platform::SetFaultHook(this);
+  }
+  ~UnreadableFiles() override { platform::SetFaultHook(nullptr); }
+  std::string FailureFor(platform::FileCall call, const std::string& path) override {
+    const bool named = path.size() >= name_.size() &&
+                       path.compare(path.size() - name_.size(), name_.size(), name_) == 0;
+    if (call != platform::FileCall::OpenForRead || !named) return {};
+    return "The request could not be performed because of an I/O device error.";
+  }
+
+ private:
+  const std::string name_;
+};
 
 QString Total(std::int64_t bytes) {
   return QStringLiteral("Total selected: ") + QString::fromStdString(FormatByteSize(bytes));
@@ -230,11 +249,19 @@ class MainFormTest : public QObject {
   }
 
   void AFailedDiscoveryLeavesAUsableWindowAndSaysWhy() {
-    Sandbox sandbox;
     // A descriptor that cannot be read: every read of this file fails with an I/O error (the
     // reader retries for a few seconds before it gives up).
+#ifdef _WIN32
+    // Windows has no file whose reads fail for real on demand: the failure is the system's own
+    // words, given by the file layer.
+    UnreadableFiles unreadable("Broken.lyp");
+    Sandbox sandbox;
+    WriteFile(sandbox / "ProgramData/Corvanta/Lyrimo.v8/Profiles/Broken.lyp", "[Profile]\r\n");
+#else
+    Sandbox sandbox;
     std::filesystem::create_symlink("/proc/self/mem",
                                     sandbox / "ProgramData/Corvanta/Lyrimo.v8/Profiles/Broken.lyp");
+#endif
     TForm_Main form;
     QVERIFY(!form.DiscoveryError().empty());
     QCOMPARE(form.ExportList().Count(), 0);

@@ -1,13 +1,12 @@
 #include "ImportTestSupport.h"
 
-#include <cstdlib>
 #include <functional>
 
 #include "archive/ProfileManifest.h"
-#include "zip/ZipWriter.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "profiles/HostFolders.h"
+#include "zip/ZipWriter.h"
 
 namespace lx::test {
 
@@ -25,25 +24,10 @@ void Walk(const std::string& folder, const std::string& prefix, std::set<std::st
   }
 }
 
-// Points the process's temporary folder at `folder` ("" restores `saved`).
-void SetTempFolder(const std::string& folder) {
-#ifdef _WIN32
-  _putenv_s("TMP", folder.c_str());
-  _putenv_s("TEMP", folder.c_str());
-#else
-  ::setenv("TMPDIR", folder.c_str(), 1);
-#endif
-}
-
 }  // namespace
 
 ImportHost::ImportHost() {
-  // A temporary folder of its own, so that what an import leaves there is this test's alone.
-  const char* saved = std::getenv(kTempVariable);
-  savedTemp_ = saved ? saved : "";
-  hadTemp_ = saved != nullptr;
   MakeFolder(root_ / "tmp");
-  SetTempFolder(root_ / "tmp");
   MakeFolder(root_ / "ProgramData/Corvanta/Lyrimo.v7/Profiles");
   MakeFolder(root_ / "ProgramData/Corvanta/Lyrimo.v8/Profiles");
   MakeFolder(root_ / "Public Documents");
@@ -52,13 +36,6 @@ ImportHost::ImportHost() {
 
 ImportHost::~ImportHost() {
   SetHostFolderOverrides("", "");
-  if (hadTemp_) {
-    SetTempFolder(savedTemp_);
-  } else {
-#ifndef _WIN32
-    ::unsetenv(kTempVariable);
-#endif
-  }
 }
 
 std::string ImportHost::TempRoot() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "TempRedirect.h"
 
 namespace lx::test {
 
@@ -30,14 +31,9 @@ class ImportHost {
   std::string TempRoot() const;
 
  private:
-#ifdef _WIN32
-  static constexpr const char* kTempVariable = "TMP";
-#else
-  static constexpr const char* kTempVariable = "TMPDIR";
-#endif
   TempFolder root_;
-  std::string savedTemp_;
-  bool hadTemp_ = false;
+  // A temporary folder of its own, so that what an import leaves there is this test's alone.
+  TempRedirect temp_{root_ / "tmp"};
 };
 
 // Writes an archive of (member name, data) pairs, in order, with TlxZipWriter.
