@@ -158,3 +158,17 @@ lx_windows_deps() {
     _lx_build_sqlite3
   ) 9>"$LX_DEPS_ROOT/mingw-w64.lock"
 }
+
+# Everything the Windows build needs before it configures: the packages, the libraries above and,
+# unless LX_SKIP_WINDOWS_GUI=1, Qt for MinGW, whose prefix LX_QT_MINGW then names (empty without).
+lx_prepare_windows() {
+  local packages=("${LX_NATIVE_PACKAGES[@]}" "${LX_WINDOWS_PACKAGES[@]}")
+  [ "${LX_SKIP_WINDOWS_GUI:-}" = "1" ] || packages+=("${LX_QT_PACKAGES[@]}")
+  lx_ensure_packages "${packages[@]}"
+  lx_windows_deps
+  LX_QT_MINGW=""
+  if [ "${LX_SKIP_WINDOWS_GUI:-}" != "1" ]; then
+    source "$LX_ROOT/scripts/lib/qt-mingw.sh"
+    lx_qt_mingw
+  fi
+}
