@@ -26,6 +26,28 @@ LX_QT_MINGW_OPTIONS=(
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
   -DFEATURE_system_jpeg=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
   -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF
+  # Widgets, formats and services the window does not use: about a sixth fewer build steps. The
+  # main window, tool bar and tab widgets stay (Qt 6.4 always compiles code that needs them);
+  # Fusion remains as the only style, the base of the kit's own.
+  -DFEATURE_graphicsview=OFF -DFEATURE_graphicseffect=OFF -DFEATURE_calendarwidget=OFF
+  -DFEATURE_datetimeedit=OFF -DFEATURE_mdiarea=OFF -DFEATURE_dial=OFF -DFEATURE_lcdnumber=OFF
+  -DFEATURE_splashscreen=OFF -DFEATURE_wizard=OFF -DFEATURE_fontdialog=OFF
+  -DFEATURE_colordialog=OFF -DFEATURE_inputdialog=OFF -DFEATURE_errormessage=OFF
+  -DFEATURE_progressdialog=OFF -DFEATURE_columnview=OFF -DFEATURE_keysequenceedit=OFF
+  -DFEATURE_fontcombobox=OFF -DFEATURE_commandlinkbutton=OFF -DFEATURE_radiobutton=OFF
+  -DFEATURE_textedit=OFF -DFEATURE_textbrowser=OFF -DFEATURE_syntaxhighlighter=OFF
+  -DFEATURE_tableview=OFF -DFEATURE_tablewidget=OFF -DFEATURE_treewidget=OFF
+  -DFEATURE_datawidgetmapper=OFF -DFEATURE_undocommand=OFF -DFEATURE_undostack=OFF
+  -DFEATURE_undogroup=OFF -DFEATURE_undoview=OFF -DFEATURE_toolbox=OFF -DFEATURE_formlayout=OFF
+  -DFEATURE_whatsthis=OFF -DFEATURE_systemtrayicon=OFF -DFEATURE_sessionmanager=OFF
+  -DFEATURE_style_stylesheet=OFF -DFEATURE_style_windowsvista=OFF -DFEATURE_style_windows=OFF
+  -DFEATURE_movie=OFF -DFEATURE_pdf=OFF -DFEATURE_picture=OFF -DFEATURE_textodfwriter=OFF
+  -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+  -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+  -DFEATURE_jpeg=OFF -DFEATURE_process=OFF -DFEATURE_processenvironment=OFF
+  -DFEATURE_hijricalendar=OFF -DFEATURE_islamiccivilcalendar=OFF -DFEATURE_jalalicalendar=OFF
+  -DFEATURE_transposeproxymodel=OFF -DFEATURE_concatenatetablesproxymodel=OFF
+  -DFEATURE_commandlineparser=OFF
 )
 
 # The cache folder for the installed Qt version and the options above.
