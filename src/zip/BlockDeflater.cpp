@@ -66,7 +66,7 @@ void BlockDeflater::Work() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       task->output = std::move(output);
-      task->error = error;
+      task->error = std::move(error);  // the reader's thread drops the last reference
       task->done = true;
       task->input = {};
       task->dictionary = {};

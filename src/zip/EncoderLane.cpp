@@ -85,6 +85,7 @@ void EncoderLane::Run() {
 
 void EncoderLane::Encode(const Job& job) {
   Piece current;
+  std::exception_ptr failure;
   try {
     platform::File source(job.source, platform::File::Mode::Read);
     Piece opened;
@@ -112,12 +113,16 @@ void EncoderLane::Encode(const Job& job) {
     current.rawSize = encoder_.RawSize();
     current.packedSize = encoder_.PackedSize();
     Push(std::move(current));
+    return;
   } catch (...) {
-    Piece failed;
-    failed.kind = Piece::Kind::Failed;
-    failed.error = std::current_exception();
-    Push(std::move(failed));
+    failure = std::current_exception();
   }
+  // Handed over only once the catch has let go of the exception, so that the writer's thread holds
+  // the last reference and destroys it, never this one while the writer still reads it.
+  Piece failed;
+  failed.kind = Piece::Kind::Failed;
+  failed.error = std::move(failure);
+  Push(std::move(failed));
 }
 
 }  // namespace lx::zip
