@@ -22,6 +22,12 @@ struct TlxRunOutcome {
   std::string Warning;
   // Import only: each profile installed, also those installed before a failure or cancellation.
   std::vector<TlxImportedProfile> Imported;
+  // Import only: the profile (as the manifest names it) whose copy the run stopped in, "" when
+  // it stopped between profiles or finished.
+  std::string Interrupted;
+  // What the run's clean-up could not remove, one line each naming the path and the system's
+  // cause: the user is told, since nobody else will look there.
+  std::vector<std::string> Leftovers;
 };
 
 // Runs `body` and returns the message of whatever it raised, nothing when it returned. A run
