@@ -50,6 +50,8 @@ inline constexpr const char* kErrLocalSig = "Invalid Zip Local Header signature"
 inline constexpr const char* kErrNotFound = "The specified file was not found";
 inline constexpr const char* kErrMethod = "Unsupported compression method";
 inline constexpr const char* kErrEncrypted = "Encrypted zip entries are not supported";
+inline constexpr const char* kErrUncountedMembers =
+    "Invalid zip file: the central directory holds more members than its end record counts";
 // A member whose bytes another member, or the central directory, also claims.
 std::string OverlapError(std::string_view first, std::string_view second);
 std::string DirectoryOverlapError(std::string_view member);

@@ -40,6 +40,15 @@ class RegionReader {
     return p;
   }
 
+  // Whether the next four bytes are `signature`, without taking them.
+  bool NextIs(std::uint32_t signature) {
+    if (end_ - pos_ < 4) return false;
+    const std::uint64_t at = pos_;
+    const bool match = Get32(Take(4)) == signature;
+    pos_ = at;
+    return match;
+  }
+
  private:
   void Fill(std::size_t size) {
     const std::uint64_t want = std::min<std::uint64_t>(std::max(size, kChunk), end_ - pos_);
@@ -157,7 +166,9 @@ void TlxZipReader::ReadDirectory() {
   if (endPos >= kZip64LocatorSize) {
     unsigned char locator[kZip64LocatorSize];
     ReadAt(endPos - kZip64LocatorSize, locator, sizeof locator);
-    if (Get32(locator) == kZip64LocatorSig) {
+    // Only a locator for a single-disk archive counts (disk 0 of 1): the four signature bytes
+    // alone may be the tail of the last member's comment.
+    if (Get32(locator) == kZip64LocatorSig && Get32(locator + 4) == 0 && Get32(locator + 16) == 1) {
       const std::uint64_t recordPos = Get64(locator + 8);
       if (recordPos > endPos - kZip64LocatorSize ||
           endPos - kZip64LocatorSize - recordPos < kZip64EndSize) {
@@ -177,6 +188,9 @@ void TlxZipReader::ReadDirectory() {
   if (dirOffset > areaEnd) throw Error(kErrRead);
   // A count that cannot fit the directory area is a lie; refuse it before trusting it.
   if (count > (areaEnd - dirOffset) / kCentralHeaderSize) throw Error(kErrRead);
+  // A size that is merely wrong is tolerated, as other readers do; one that reaches into or past
+  // the end records claims a directory that is not there.
+  if (dirSize > areaEnd - dirOffset) throw Error(kErrRead);
   dirOffset_ = dirOffset;
 
   RegionReader dir(*source_, dirOffset, areaEnd);
@@ -208,6 +222,9 @@ void TlxZipReader::ReadDirectory() {
     ApplyZip64Extra(rest + nameLength, extraLength, packed32, raw32, offset32, e);
     entries_.push_back(std::move(e));
   }
+  // A count smaller than the directory (damaged or doctored) would make the members it leaves
+  // out vanish from every listing, check and import without a word.
+  if (dir.NextIs(kCentralHeaderSig)) throw Error(kErrUncountedMembers);
   CheckMemberRanges();
 }
 

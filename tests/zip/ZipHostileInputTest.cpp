@@ -100,6 +100,24 @@ TEST(ZipReaderHostileInput, DamagedArchivesGiveTheContainerErrors) {
        "Error reading zip file"},
       {"count of 65535", [](std::string& b, const Offsets& o) { PutLe16(b, o.end + 10, 0xFFFF); },
        "Error reading zip file"},
+      {"count smaller than the directory",
+       [](std::string& b, const Offsets& o) {
+         PutLe16(b, o.end + 8, 1);
+         PutLe16(b, o.end + 10, 1);
+       },
+       "Invalid zip file: the central directory holds more members than its end record counts"},
+      {"count of 0 before a whole directory",
+       [](std::string& b, const Offsets& o) {
+         PutLe16(b, o.end + 8, 0);
+         PutLe16(b, o.end + 10, 0);
+       },
+       "Invalid zip file: the central directory holds more members than its end record counts"},
+      {"directory size reaching into the end record",
+       [](std::string& b, const Offsets& o) { PutLe32(b, o.end + 12, Le32(b, o.end + 12) + 1); },
+       "Error reading zip file"},
+      {"directory size merely short",
+       [](std::string& b, const Offsets& o) { PutLe32(b, o.end + 12, Le32(b, o.end + 12) - 8); },
+       "ok"},
       {"directory offset past the end",
        [](std::string& b, const Offsets& o) { PutLe32(b, o.end + 16, 0x7FFFFFF0); },
        "Error reading zip file"},
@@ -154,6 +172,30 @@ TEST(ZipReaderHostileInput, DamagedArchivesGiveTheContainerErrors) {
     c.damage(bytes, Locate(good));
     EXPECT_EQ(Outcome(bytes), c.expected) << c.what;
   }
+}
+
+// An end record alone: an empty archive when it claims nothing, a lie when it claims a directory.
+TEST(ZipReaderHostileInput, ALoneEndRecordIsEmptyOrRefused) {
+  std::string empty(22, '\0');
+  PutLe32(empty, 0, 0x06054b50);
+  EXPECT_EQ(Outcome(empty), "ok");
+  std::string claiming = empty;
+  PutLe32(claiming, 12, 46);  // a directory of one header at offset 0
+  EXPECT_EQ(Outcome(claiming), "Error reading zip file");
+}
+
+// The locator's signature in the last member's comment, just before the end record, is text and
+// not a Zip64 locator: a locator counts only for disk 0 of 1 disk.
+TEST(ZipReaderHostileInput, ALocatorSignatureInACommentIsNotZip64) {
+  std::string bytes = SampleArchive();
+  const Offsets o = Locate(bytes);
+  const std::string comment = std::string("PK\x06\x07", 4) + "not a locator...";
+  PutLe16(bytes, o.central2 + 32, static_cast<std::uint16_t>(comment.size()));
+  bytes.insert(o.end, comment);
+  const std::size_t end = o.end + comment.size();
+  PutLe32(bytes, end + 12, Le32(bytes, end + 12) + static_cast<std::uint32_t>(comment.size()));
+  ASSERT_EQ(bytes.compare(end - 20, 4, "PK\x06\x07"), 0);
+  EXPECT_EQ(Outcome(bytes), "ok");
 }
 
 TEST(ZipReaderHostileInput, LyingZip64RecordsAreRefused) {
