@@ -37,10 +37,15 @@ endif()
 set(LX_HAVE_QT OFF)
 set(LX_QT_MINGW "" CACHE PATH "Qt for MinGW (scripts/lib/qt-mingw.sh); the Windows window is built with it")
 if(LX_BUILD_GUI AND NOT CMAKE_CROSSCOMPILING)
-  find_package(Qt6 QUIET COMPONENTS Widgets Svg Test)
-  if(Qt6_FOUND)
-    set(LX_HAVE_QT ON)
+  # The window needs Widgets and its tests Test. The kit draws its pictures without the SVG
+  # module where a Qt lacks it (the Windows one), but the renderings it then draws from are made
+  # here at build time with it, so natively all three are needed.
+  find_package(Qt6 COMPONENTS Widgets Svg Test)
+  if(NOT Qt6_FOUND)
+    message(FATAL_ERROR "The window needs Qt 6 with the Widgets, Svg and Test modules "
+                        "(Debian: qt6-base-dev qt6-svg-dev); -DLX_BUILD_GUI=OFF builds without it.")
   endif()
+  set(LX_HAVE_QT ON)
 elseif(LX_BUILD_GUI AND LX_QT_MINGW)
   # A static Qt without the SVG module; moc, rcc and uic are the build machine's own Qt tools.
   list(APPEND CMAKE_FIND_ROOT_PATH ${LX_QT_MINGW})
