@@ -13,10 +13,10 @@
 # The resource deliberately has no ProductBuild value: the program derives its build number from
 # FileVersion.
 
-set(LX_VERSION_MAJOR 2)
-set(LX_VERSION_MINOR 2)
-set(LX_VERSION_PATCH 5)
-set(LX_VERSION_BUILD 0)
+set(LX_VERSION_MAJOR ${PROJECT_VERSION_MAJOR})
+set(LX_VERSION_MINOR ${PROJECT_VERSION_MINOR})
+set(LX_VERSION_PATCH ${PROJECT_VERSION_PATCH})
+set(LX_VERSION_BUILD ${PROJECT_VERSION_TWEAK})
 set(LX_VERSION_COMPANY_NAME "Corvanta")
 set(LX_VERSION_LEGAL_COPYRIGHT "Copyright (C) Corvanta")
 set(LX_VERSION_PRODUCT_NAME "Lyrimo Profile Transfer")
@@ -25,6 +25,12 @@ set(LX_VERSION_FILE_VERSION
 set(LX_VERSION_PRODUCT_VERSION "${LX_VERSION_FILE_VERSION}")
 set(LX_VERSION_NUMBERS
     "${LX_VERSION_MAJOR},${LX_VERSION_MINOR},${LX_VERSION_PATCH},${LX_VERSION_BUILD}")
+# As the caption shows it: the file version without one trailing ".0".
+string(REGEX REPLACE "\\.0$" "" LX_VERSION_TEXT "${LX_VERSION_FILE_VERSION}")
+# For the scripts (package name, the window test under Wine) and the packaged README.
+file(WRITE "${CMAKE_BINARY_DIR}/version.txt" "${LX_VERSION_TEXT}\n")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/../packaging/windows/README.txt.in"
+               "${CMAKE_BINARY_DIR}/packaging/README.txt" @ONLY)
 
 set(_lx_version_resource_dir "${CMAKE_CURRENT_LIST_DIR}")
 

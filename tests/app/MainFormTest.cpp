@@ -70,7 +70,7 @@ class MainFormTest : public QObject {
   void StartsOnTheExportPageWithEveryProfileAndTheTargetVersions() {
     Sandbox sandbox;
     TForm_Main form;
-    QCOMPARE(form.windowTitle(), QStringLiteral("Lyrimo Profile Transfer 2.2.5"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Lyrimo Profile Transfer " LX_TEST_VERSION_TEXT));
     QCOMPARE(form.TabControl_Main->TabIndex(), 0);
     QCOMPARE(form.Label_Description->text(),
              QStringLiteral(

@@ -13,11 +13,11 @@ namespace {
 TEST(PosixVersionInfoTest, TheProgramsVersionIsCompiledIn) {
   TVersionInfo info = ReadVersionInfo();
   EXPECT_EQ(info.CompanyName, "Corvanta");
-  EXPECT_EQ(info.FileVersion, "2.2.5.0");
+  EXPECT_EQ(info.FileVersion, LX_TEST_FILE_VERSION);
   EXPECT_EQ(info.LegalCopyright, "Copyright (C) Corvanta");
   EXPECT_EQ(info.ProductName, "Lyrimo Profile Transfer");
-  EXPECT_EQ(info.ProductVersion, "2.2.5.0");
-  EXPECT_EQ(info.ProductBuild, "2.2.5");
+  EXPECT_EQ(info.ProductVersion, LX_TEST_FILE_VERSION);
+  EXPECT_EQ(info.ProductBuild, LX_TEST_VERSION_TEXT);
 }
 
 TEST(PosixVersionInfoTest, AnExecutableFileHasNoResourceToRead) {

@@ -44,11 +44,11 @@ void ExpectAllEmpty(const TVersionInfo& info, const std::string& what) {
 TEST(Win32VersionInfoTest, ReadsTheToolsResource) {
   TVersionInfo info = ReadVersionInfoOf(ToolPath());
   EXPECT_EQ(info.CompanyName, "Corvanta");
-  EXPECT_EQ(info.FileVersion, "2.2.5.0");
+  EXPECT_EQ(info.FileVersion, LX_TEST_FILE_VERSION);
   EXPECT_EQ(info.LegalCopyright, "Copyright (C) Corvanta");
   EXPECT_EQ(info.ProductName, "Lyrimo Profile Transfer");
-  EXPECT_EQ(info.ProductVersion, "2.2.5.0");
-  EXPECT_EQ(info.ProductBuild, "2.2.5");
+  EXPECT_EQ(info.ProductVersion, LX_TEST_FILE_VERSION);
+  EXPECT_EQ(info.ProductBuild, LX_TEST_VERSION_TEXT);
 }
 
 TEST(Win32VersionInfoTest, NoResourceOrNoProgramGivesEmptyStrings) {
