@@ -2,7 +2,7 @@
 #
 #   cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 #
-# Libraries Debian does not ship for MinGW (PCRE2, GoogleTest) are cross-built by
+# Libraries Debian does not ship for MinGW (GoogleTest, SQLite) are cross-built by
 # scripts/test-windows into LX_WIN_DEPS, which also exposes the two header-only libraries
 # (RapidJSON, CLI11) of the build machine without exposing the rest of its /usr/include.
 # Test programs run under Wine through scripts/lib/wine-run, in the prefix LX_WINEPREFIX.

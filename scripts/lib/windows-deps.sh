@@ -2,8 +2,6 @@
 # common.sh; do not run it.
 #
 # lx_windows_deps fills LX_WIN_DEPS (a prefix the toolchain file searches) with:
-#   - PCRE2, cross-built from Debian's source package of the version installed natively, so that
-#     both builds run the same pattern engine;
 #   - GoogleTest, cross-built from the sources Debian's googletest package installs;
 #   - sqlite3.dll, from Debian's source package of the installed SQLite, for the tests that load
 #     SQLite at run time;
@@ -88,23 +86,6 @@ _lx_cross_cmake() {
     { tail -n 50 "$build.build.log" >&2; return 1; }
 }
 
-_lx_build_pcre2() {
-  local version
-  version="$(dpkg-query -W -f='${source:Version}' libpcre2-dev)"
-  _lx_is_current pcre2 "$version" && return 0
-  lx_log "cross-building PCRE2 $version"
-  _lx_private_apt_setup
-  local work="$LX_DEPS_ROOT/work/pcre2" source
-  source="$(_lx_fetch_source pcre2 "$version" "$work/src")"
-  # The 8-bit library with Unicode and JIT, as Debian builds it natively.
-  _lx_cross_cmake "$source" "$work/build" -DBUILD_SHARED_LIBS=OFF -DBUILD_STATIC_LIBS=ON \
-    -DPCRE2_BUILD_PCRE2_8=ON -DPCRE2_BUILD_PCRE2_16=OFF -DPCRE2_BUILD_PCRE2_32=OFF \
-    -DPCRE2_SUPPORT_UNICODE=ON -DPCRE2_SUPPORT_JIT=ON -DPCRE2_BUILD_PCRE2GREP=OFF \
-    -DPCRE2_BUILD_TESTS=OFF
-  rm -rf "$work"
-  _lx_mark_current pcre2 "$version"
-}
-
 _lx_build_googletest() {
   local version
   version="$(dpkg-query -W -f='${Version}' googletest)"
@@ -153,7 +134,6 @@ lx_windows_deps() {
   (
     flock 9
     _lx_link_header_only
-    _lx_build_pcre2
     _lx_build_googletest
     _lx_build_sqlite3
   ) 9>"$LX_DEPS_ROOT/mingw-w64.lock"

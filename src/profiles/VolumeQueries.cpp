@@ -5,7 +5,6 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Volume.h"
-#include "profiles/Regex.h"
 
 namespace lx {
 
@@ -15,13 +14,15 @@ namespace {
 // separators (or nothing at all) is left. A path that does not exist at all is handed on as it
 // is when it holds no separator: the system decides whether it names something.
 std::optional<std::string> ReduceToExistingFolder(const std::string& path) {
-  static const Regex lastPart(R"([\\/][^\\/]*$)");
-  static const Regex anyNameCharacter(R"([^\\/])");
+  constexpr const char* kDelimiters = "\\/";
   std::string reduced = path;
-  while (!platform::DirectoryExists(reduced) && reduced.find_first_of("\\/") != std::string::npos) {
-    reduced = lastPart.Replace(reduced, "", false);
+  // Cuts the last delimiter and the name after it, one level at a time.
+  for (auto cut = reduced.find_last_of(kDelimiters);
+       !platform::DirectoryExists(reduced) && cut != std::string::npos;
+       cut = reduced.find_last_of(kDelimiters)) {
+    reduced.erase(cut);
   }
-  if (anyNameCharacter.Search(reduced)) return reduced;
+  if (reduced.find_first_not_of(kDelimiters) != std::string::npos) return reduced;
   // Where the file system has a single root "/", cutting "/name" leaves nothing, yet the root
   // is the folder that path lies in.
   if (platform::kPathDelim == '/' && !path.empty() && path.front() == '/') return std::string("/");
