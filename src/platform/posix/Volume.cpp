@@ -1,5 +1,7 @@
 #include "platform/Volume.h"
 
+#include "platform/MountTypeName.h"
+
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -46,15 +48,11 @@ std::int64_t FreeSpaceOf(const std::string& folder) {
 std::string FileSystemNameOf(const std::string& folder) {
   std::string type = MountTypeOf(folder);
   if (type.empty()) return {};
-  if (type == "vfat" || type == "msdos") {
-    // Windows tells FAT32 from its small siblings by the cluster count.
-    struct statfs fs {};
-    if (::statfs(folder.c_str(), &fs) == 0 && fs.f_blocks >= 65525) return "FAT32";
-    return "FAT";
-  }
-  if (type == "exfat") return "exFAT";
-  if (type == "ntfs" || type == "ntfs3") return "NTFS";
-  return type;
+  // Windows tells FAT32 from its small siblings by the cluster count.
+  struct statfs fs {};
+  const std::uint64_t blocks =
+      ::statfs(folder.c_str(), &fs) == 0 ? static_cast<std::uint64_t>(fs.f_blocks) : 0;
+  return FileSystemNameOfMount(type, blocks);
 }
 
 }  // namespace lx::platform
