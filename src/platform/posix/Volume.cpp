@@ -1,5 +1,6 @@
 #include "platform/Volume.h"
 
+#include "platform/FaultInjection.h"
 #include "platform/MountTypeName.h"
 
 #include <sys/stat.h>
@@ -40,12 +41,14 @@ std::string MountTypeOf(const std::string& folder) {
 }  // namespace
 
 std::int64_t FreeSpaceOf(const std::string& folder) {
+  if (FaultStrikes(FileCall::SpaceQuery, folder)) return -1;
   struct statvfs vfs {};
   if (folder.empty() || ::statvfs(folder.c_str(), &vfs) != 0) return -1;
   return static_cast<std::int64_t>(vfs.f_bavail) * static_cast<std::int64_t>(vfs.f_frsize);
 }
 
 std::string FileSystemNameOf(const std::string& folder) {
+  if (FaultStrikes(FileCall::SpaceQuery, folder)) return {};
   std::string type = MountTypeOf(folder);
   if (type.empty()) return {};
   // Windows tells FAT32 from its small siblings by the cluster count.
