@@ -251,7 +251,7 @@ void TForm_Main::StartRun(
 
 void TForm_Main::OnRunCompleted(const TlxRunOutcome& outcome) {
   SetBusy(false);
-  ShowResult(outcome.End == TlxRunEnd::Succeeded, ToQt(outcome.Text));
+  ShowResult(outcome.End == TlxRunEnd::Succeeded, ToQt(ResultTextWithLeftovers(outcome)));
 }
 
 void TForm_Main::WorkerTerminated(std::uint64_t workerId) {

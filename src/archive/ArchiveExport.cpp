@@ -53,15 +53,17 @@ TlxZipWriter::Method MethodFor(const std::string& entryName) {
   return IsMediaEntry(entryName) ? TlxZipWriter::Method::Stored : TlxZipWriter::Method::Deflate;
 }
 
-// Deletes the temporary archive on every way out.
+// Deletes the temporary archive on every way out; what could not go is added to `leftovers`.
 class TempArchive {
  public:
-  explicit TempArchive(std::string path) : path_(std::move(path)) {}
+  TempArchive(std::string path, std::vector<std::string>* leftovers)
+      : path_(std::move(path)), leftovers_(leftovers) {}
   ~TempArchive() {
     try {
-      platform::RemoveFile(path_);
-    } catch (const Error&) {
-      // A leftover in the temporary folder is all that remains possible.
+      std::vector<std::string> left = platform::RemoveAsFarAsPossible(path_);
+      if (leftovers_ != nullptr) leftovers_->insert(leftovers_->end(), left.begin(), left.end());
+    } catch (...) {
+      // Out of memory while removing: nothing more can be done or said from here.
     }
   }
   TempArchive(const TempArchive&) = delete;
@@ -70,6 +72,7 @@ class TempArchive {
 
  private:
   std::string path_;
+  std::vector<std::string>* leftovers_;
 };
 
 // The walk of one export over the profiles' data folders.
@@ -84,17 +87,13 @@ class ExportWalk {
     // A folder link or shortcut back to a folder the walk is inside would never end.
     if (!ancestors_.Enter(base)) return;
     platform::FolderEnumeration listing(base + "*");
-    if (!listing.IsOpen()) {
-      // An existing folder that cannot be listed must not pass for an empty one.
-      throw Error("Cannot read folder \"" + Folder + "\".");
-    }
+    // Gone since the profile was chosen: the profile would be written without it.
+    if (!listing.IsOpen()) throw Error("Cannot read folder \"" + Folder + "\".");
     platform::DirEntry entry;
     while (listing.Next(entry)) {
       AddEntry(base, entry, EntryPrefix, DataSize);
       if (cancel_.load()) break;
     }
-    // A listing that broke off would leave the rest of the folder out without a word.
-    if (listing.Failed()) throw Error("Cannot read folder \"" + Folder + "\".");
     ancestors_.Leave();
   }
 
@@ -124,18 +123,19 @@ class ExportWalk {
     const std::string resolved = ResolveShortcut(path, false);
     if (resolved.empty()) return;
     const std::string target = platform::LongPath(resolved);
-    if (!platform::PathExistsQuiet(target)) return;
+    // A target that is gone leaves nothing to take; one that cannot be looked at is an error.
+    const std::optional<platform::DirEntry> found = platform::EntryOf(target);
+    if (!found) return;
     const std::string cleanName = CleanShortcutName(fileName);
-    if (platform::DirectoryExists(target)) {
+    if ((found->attr & platform::kAttrDirectory) != 0) {
       AddFolderToArchive(target, entryPrefix + cleanName + "/", dataSize);
       return;
     }
     const std::string entryName = entryPrefix + cleanName + platform::ExtensionOf(target);
-    const std::int64_t size = platform::FileSizeOf(target);
     TlxZipSourceInfo info = TlxZipWriter::SourceInfoOf(target);
     info.attributes = StoredAttributes(info.attributes);
     writer_.AddFile(target, entryName, MethodFor(entryName), info);
-    if (size > 0) dataSize += size;
+    dataSize += found->size;
   }
 
   TlxZipPipeline& writer_;
@@ -149,7 +149,8 @@ class ExportWalk {
 void TlxProfileArchiver::CreateArchive(const std::string& DestPath,
                                        const std::vector<const TlxProfile*>& Profiles,
                                        bool IncludeResources, const TlxArchiveProgress& OnProgress,
-                                       const std::atomic<bool>& Cancel) {
+                                       const std::atomic<bool>& Cancel,
+                                       std::vector<std::string>* Leftovers) {
   std::int64_t expected = 0;
   for (const TlxProfile* profile : Profiles) {
     if (profile->TotalSizeBytes() <= 0) continue;
@@ -160,7 +161,7 @@ void TlxProfileArchiver::CreateArchive(const std::string& DestPath,
   TlxProfileManifest manifest;
   auto file = CreateExclusiveFile(platform::TempFolder(), "LYProfileExport_" + LocalTimeStamp(),
                                   ".lyprofile");
-  TempArchive temp(file->Path());
+  TempArchive temp(file->Path(), Leftovers);
   try {
     TlxZipWriter writer(std::move(file));
     TProgressBridge bridge;
@@ -228,10 +229,8 @@ void TlxProfileArchiver::CreateArchive(const std::string& DestPath,
   if (!copied) return;  // the destination is as it was before the export
   if (Cancel.load()) {
     // Cancelled after the copy was complete: the new archive goes again.
-    try {
-      platform::RemoveFile(DestPath);
-    } catch (const Error&) {
-    }
+    std::vector<std::string> left = platform::RemoveAsFarAsPossible(DestPath);
+    if (Leftovers != nullptr) Leftovers->insert(Leftovers->end(), left.begin(), left.end());
     return;
   }
   if (OnProgress) OnProgress("Export complete", 100);

@@ -229,12 +229,13 @@ void TlxProfileArchiver::ExtractArchive(const std::string& ArchivePath,
                                         std::int32_t TargetVersionIndex,
                                         const TlxArchiveProgress& OnProgress,
                                         const std::atomic<bool>& Cancel, std::string& WarningMsg,
-                                        std::vector<TlxImportedProfile>* Imported) {
+                                        std::vector<TlxImportedProfile>* Imported,
+                                        std::vector<std::string>* Leftovers) {
   WarningMsg.clear();
   if (TargetVersionIndex < 0 || TargetVersionIndex >= kVersionCount) {
     throw Error("Unknown Lyrimo version index " + std::to_string(TargetVersionIndex) + ".");
   }
-  TlxImportTempFolder temp;
+  TlxImportTempFolder temp(Leftovers);
   Import import(OnProgress, Cancel, WarningMsg);
   // Every member is written through the extended-length form, in which no name is taken for a
   // device.

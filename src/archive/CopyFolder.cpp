@@ -165,9 +165,6 @@ void CopyTree(std::string source, std::string dest, std::string shown,
     dest.resize(level.destEnd);
     shown.resize(level.shownEnd);
     if (!level.listing->Next(entry)) {
-      // A listing that broke off is not the end of the folder: the rest would be missing from
-      // the copy without a word.
-      if (level.listing->Failed()) throw Error("Cannot read folder \"" + shown + "\".");
       levels.pop_back();
       if (cancel.load()) return;
       continue;

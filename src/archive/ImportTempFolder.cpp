@@ -23,35 +23,37 @@ bool IsOwnFolder(const platform::DirEntry& entry) {
 
 // The folders one level below each folder at the top of `root` (the unpacked profiles, in an
 // import): the pieces its removal is shared out in.
+// What cannot be listed is left to the removal of the whole, which reports it.
 std::vector<std::string> SecondLevelFolders(const std::string& root) {
   std::vector<std::string> folders;
-  platform::FolderEnumeration top(root + "*");
-  platform::DirEntry entry;
-  while (top.Next(entry)) {
-    if (!IsOwnFolder(entry)) continue;
-    const std::string folder = root + entry.name + platform::kPathDelim;
-    platform::FolderEnumeration below(folder + "*");
-    platform::DirEntry inner;
-    while (below.Next(inner)) {
-      if (IsOwnFolder(inner)) folders.push_back(folder + inner.name);
+  try {
+    platform::FolderEnumeration top(root + "*");
+    platform::DirEntry entry;
+    while (top.Next(entry)) {
+      if (!IsOwnFolder(entry)) continue;
+      const std::string folder = root + entry.name + platform::kPathDelim;
+      platform::FolderEnumeration below(folder + "*");
+      platform::DirEntry inner;
+      while (below.Next(inner)) {
+        if (IsOwnFolder(inner)) folders.push_back(folder + inner.name);
+      }
     }
+  } catch (const Error&) {
   }
   return folders;
 }
 
 // Removes `root` with everything in it. Tens of thousands of small files cost the kernel as much
 // to remove as to write: two threads share the folders below the top, then what is left goes.
-void RemoveTree(const std::string& root) {
+// Returns what stayed, as platform::RemoveAsFarAsPossible does.
+std::vector<std::string> RemoveTree(const std::string& root) {
   const std::vector<std::string> pieces = SecondLevelFolders(root);
   if (pieces.size() > 1) {
     std::atomic<std::size_t> next{0};
     auto work = [&] {
       for (std::size_t i = next++; i < pieces.size(); i = next++) {
-        try {
-          platform::RemoveFolderTree(pieces[i]);
-        } catch (const Error&) {
-          // Tried again with the whole tree below.
-        }
+        // What stays is tried again, and reported, with the whole tree below.
+        platform::RemoveAsFarAsPossible(pieces[i]);
       }
     };
     std::thread helper;
@@ -63,7 +65,7 @@ void RemoveTree(const std::string& root) {
     work();
     if (helper.joinable()) helper.join();
   }
-  platform::RemoveFolderTree(root);
+  return platform::RemoveAsFarAsPossible(root);
 }
 
 }  // namespace
@@ -77,14 +79,16 @@ std::string CreateExclusiveFolder(const std::string& parent, const std::string& 
                                        });
 }
 
-TlxImportTempFolder::TlxImportTempFolder()
-    : path_(CreateExclusiveFolder(platform::TempFolder(), "LYProfileImport_" + LocalTimeStamp())) {}
+TlxImportTempFolder::TlxImportTempFolder(std::vector<std::string>* leftovers)
+    : path_(CreateExclusiveFolder(platform::TempFolder(), "LYProfileImport_" + LocalTimeStamp())),
+      leftovers_(leftovers) {}
 
 TlxImportTempFolder::~TlxImportTempFolder() {
   try {
-    RemoveTree(path_);
-  } catch (const Error&) {
-    // A leftover in the temporary folder is all that can remain.
+    std::vector<std::string> left = RemoveTree(path_);
+    if (leftovers_ != nullptr) leftovers_->insert(leftovers_->end(), left.begin(), left.end());
+  } catch (...) {
+    // Out of memory while removing: nothing more can be done or said from here.
   }
 }
 

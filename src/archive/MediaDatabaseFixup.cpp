@@ -76,21 +76,24 @@ void ListDatabases(const std::string& folder, std::vector<std::string>& found,
                    std::vector<std::string>& failures) {
   std::string prefix = folder;
   if (prefix.empty() || !platform::IsPathDelim(prefix.back())) prefix += platform::kPathDelim;
-  platform::FolderEnumeration enumeration(prefix + "*");
-  platform::DirEntry entry;
   std::vector<std::string> subfolders;
-  while (enumeration.Next(entry)) {
-    if (entry.name == "." || entry.name == ".." || (entry.attr & platform::kAttrSymLink)) continue;
-    if (entry.attr & platform::kAttrDirectory) {
-      subfolders.push_back(prefix + entry.name);
-    } else if (HasDatabaseExtension(entry.name)) {
-      found.push_back(prefix + entry.name);
+  try {
+    platform::FolderEnumeration enumeration(prefix + "*");
+    if (!enumeration.IsOpen()) failures.push_back("Cannot read folder \"" + folder + "\".");
+    platform::DirEntry entry;
+    while (enumeration.Next(entry)) {
+      if (entry.name == "." || entry.name == ".." || (entry.attr & platform::kAttrSymLink)) {
+        continue;
+      }
+      if (entry.attr & platform::kAttrDirectory) {
+        subfolders.push_back(prefix + entry.name);
+      } else if (HasDatabaseExtension(entry.name)) {
+        found.push_back(prefix + entry.name);
+      }
     }
+  } catch (const Error& e) {
+    failures.push_back(e.what());
   }
-  if (!enumeration.IsOpen() || enumeration.Failed()) {
-    failures.push_back("Cannot read folder \"" + folder + "\".");
-  }
-  enumeration.Close();
   for (const std::string& subfolder : subfolders) ListDatabases(subfolder, found, failures);
 }
 

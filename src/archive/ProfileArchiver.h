@@ -27,10 +27,13 @@ class TlxProfileArchiver {
   TlxProfileArchiver() = delete;
 
   // Writes `Profiles` (borrowed; their sizes serve only the percentages) into a new archive at
-  // `DestPath`, built in the temporary folder and copied there when complete.
+  // `DestPath`, built in the temporary folder and copied there when complete. `Leftovers`, when
+  // given, receives a line for each file the run made and could not remove again (naming it and
+  // the system's cause), however the run ends.
   static void CreateArchive(const std::string& DestPath,
                             const std::vector<const TlxProfile*>& Profiles, bool IncludeResources,
-                            const TlxArchiveProgress& OnProgress, const std::atomic<bool>& Cancel);
+                            const TlxArchiveProgress& OnProgress, const std::atomic<bool>& Cancel,
+                            std::vector<std::string>* Leftovers = nullptr);
 
   // The manifest of the archive at `ArchivePath`; the caller owns it.
   static std::unique_ptr<TlxProfileManifest> ReadArchiveManifest(const std::string& ArchivePath);
@@ -38,12 +41,14 @@ class TlxProfileArchiver {
   // Installs the manifest's profiles at `SelectedIndices` into host version `TargetVersionIndex`.
   // `WarningMsg` is emptied first and holds the warning text when names were repaired but the media
   // databases could not follow, each reason on a line of its own after it. `Imported`, when given,
-  // receives each profile installed (also those installed before a cancellation or a failure).
+  // receives each profile installed (also those installed before a cancellation or a failure);
+  // `Leftovers`, as for CreateArchive, what the unpacking folder's removal had to leave.
   static void ExtractArchive(const std::string& ArchivePath,
                              const std::vector<std::int32_t>& SelectedIndices,
                              std::int32_t TargetVersionIndex, const TlxArchiveProgress& OnProgress,
                              const std::atomic<bool>& Cancel, std::string& WarningMsg,
-                             std::vector<TlxImportedProfile>* Imported = nullptr);
+                             std::vector<TlxImportedProfile>* Imported = nullptr,
+                             std::vector<std::string>* Leftovers = nullptr);
 };
 
 }  // namespace lx

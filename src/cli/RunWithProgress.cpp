@@ -25,6 +25,8 @@ TlxRunOutcome RunWithProgress(const TransferRun& run) {
       run([&bar](const std::string& status, std::int32_t percent) { bar.Update(status, percent); },
           g_cancel);
   bar.Finish();
+  // Told however the run ended: nobody else will look in the temporary folder.
+  for (const std::string& leftover : outcome.Leftovers) WriteErr(LeftoverWarning(leftover) + "\n");
   return outcome;
 }
 

@@ -18,10 +18,16 @@ void RaiseIfFaulted(FaultHook& hook, FileCall call, const std::string& path, con
     case FileCall::Read:
     case FileCall::Write:
     case FileCall::Sync:
+    case FileCall::Close:
       throw FileError(what, path, cause);
     case FileCall::CreateFolder:
     case FileCall::Remove:
     case FileCall::Rename:
+    case FileCall::ListOpen:
+    case FileCall::ListNext:
+    case FileCall::Stat:
+    case FileCall::RemoveFolder:
+    case FileCall::SpaceQuery:
       break;
   }
   throw Error(what + " \"" + path + "\". " + cause);
@@ -38,6 +44,7 @@ const char* FailureAction(FileCall call) {
       return "Cannot read file";
     case FileCall::Write:
     case FileCall::Sync:
+    case FileCall::Close:
       return "Cannot write file";
     case FileCall::CreateFolder:
       return "Cannot create folder";
@@ -45,6 +52,15 @@ const char* FailureAction(FileCall call) {
       return "Cannot delete file";
     case FileCall::Rename:
       return "Cannot rename file";
+    case FileCall::ListOpen:
+    case FileCall::ListNext:
+      return "Cannot read folder";
+    case FileCall::Stat:
+      return "Cannot read the attributes of";
+    case FileCall::RemoveFolder:
+      return "Cannot delete folder";
+    case FileCall::SpaceQuery:
+      return "Cannot query the drive of";
   }
   return "Cannot use file";
 }

@@ -17,10 +17,16 @@ enum class FileCall {
   Write,         // File::Write, and the writing side of CopyRange
   Sync,          // File::Sync and File::Flush
   CreateFolder,  // CreateFolder and CreateFolderTree
-  Remove,        // RemoveFile and RemoveFolderTree
+  Remove,        // RemoveFile, and each file a folder's removal deletes
   Rename,        // RenameFile
+  ListOpen,      // FolderEnumeration's opening of its folder
+  ListNext,      // FolderEnumeration::Next
+  Stat,          // the attributes of each entry FolderEnumeration::Next hands out
+  Close,         // File::Close
+  RemoveFolder,  // RemoveFolderTree, and each folder a removal deletes
+  SpaceQuery,    // FreeSpaceOf and FileSystemNameOf
 };
-inline constexpr int kFileCallKinds = 8;
+inline constexpr int kFileCallKinds = 14;
 
 // "Cannot write file" and the like: the action text a real failure of `call` carries.
 const char* FailureAction(FileCall call);
@@ -56,6 +62,12 @@ inline void FaultPoint(FileCall call, const std::string& path, const char* actio
 inline bool FaultStrikes(FileCall call, const std::string& path) {
   FaultHook* hook = detail::faultHook.load(std::memory_order_acquire);
   return hook != nullptr && !hook->FailureFor(call, path).empty();
+}
+
+// For calls that report a failure instead of raising: the cause the hook gives, "" for none.
+inline std::string InjectedCause(FileCall call, const std::string& path) {
+  FaultHook* hook = detail::faultHook.load(std::memory_order_acquire);
+  return hook != nullptr ? hook->FailureFor(call, path) : std::string();
 }
 
 }  // namespace lx::platform

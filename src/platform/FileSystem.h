@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Queries and changes of the file system. Nothing here raises unless its comment says so.
 namespace lx::platform {
@@ -39,6 +40,12 @@ struct DirEntry {
 // One open enumeration of a folder, filtered by a wildcard with the Windows rules ("*" and "?",
 // letters compared without regard to case). Every entry comes back, "." and ".." and hidden ones
 // included; filtering by attribute is the caller's business.
+//
+// A folder that is there but cannot be listed is never taken for an empty one: the constructor
+// and Next raise lx::Error naming the folder (or the entry) and the system's cause when the
+// folder cannot be opened, when the listing breaks off, and when an entry's attributes cannot
+// be read. Only a folder that does not exist opens without raising, as not open; an entry that
+// vanished between the listing and the reading of its attributes is left out.
 class FolderEnumeration {
  public:
   // `pattern` is a folder followed by a delimiter and a wildcard, e.g. "C:\Data\*.lyp".
@@ -47,12 +54,10 @@ class FolderEnumeration {
   FolderEnumeration(const FolderEnumeration&) = delete;
   FolderEnumeration& operator=(const FolderEnumeration&) = delete;
 
-  // The next entry, or false at the end and when the folder cannot be read.
+  // The next entry, or false at the end of the folder (at once when it does not exist).
   bool Next(DirEntry& entry);
-  // False when the folder could not be opened at all (missing, no access, not a folder).
+  // False when the folder does not exist (or a part of its path is not a folder).
   bool IsOpen() const;
-  // True when Next stopped on a read error rather than at the end of the folder.
-  bool Failed() const;
   void Close();
 
  private:
@@ -85,6 +90,11 @@ bool PathExistsQuiet(const std::string& path);
 bool DirectoryExists(const std::string& path);  // links to folders count
 bool FileExists(const std::string& path);       // a file, not a folder
 
+// What `path` names, links followed, as a listing would show it; nullopt when nothing is there
+// (or a link leads nowhere). lx::Error naming the path when the system cannot tell: a failure to
+// read must not pass for absence.
+std::optional<DirEntry> EntryOf(const std::string& path);
+
 // Size of a file in bytes, or -1 when it cannot be read.
 std::int64_t FileSizeOf(const std::string& path);
 
@@ -94,6 +104,12 @@ void CreateFolderTree(const std::string& path);  // all missing levels; existing
 void RemoveFile(const std::string& path);        // a missing file is fine
 void RemoveFolderTree(const std::string& path);  // a missing folder is fine; links are not followed
 void RenameFile(const std::string& from, const std::string& to, bool replaceExisting);
+
+// Removes `path`, a file or a folder with everything in it (links are not followed), as far as it
+// can: it goes on past what cannot be removed, and gives a file another process holds a moment to
+// be let go. Returns a line for each thing that stayed, naming it and the system's cause, as
+// RemoveFile's and RemoveFolderTree's errors word it; none when all went or nothing was there.
+std::vector<std::string> RemoveAsFarAsPossible(const std::string& path);
 
 // Converts the last-write time to the local time zone.
 FileTime UtcToLocal(FileTime utc);

@@ -23,7 +23,8 @@ struct TlxSearchRec {
 class TlxFileSearch {
  public:
   // `path` is a folder followed by a delimiter and a wildcard; "*.*" counts as "*". A missing
-  // folder or no matching entry gives Found() == false; nothing is raised.
+  // folder or no matching entry gives Found() == false. A folder that is there but cannot be
+  // listed raises lx::Error, here or in FindNext, as FolderEnumeration does.
   TlxFileSearch(const std::string& path, std::uint32_t attr);
   ~TlxFileSearch();
   TlxFileSearch(const TlxFileSearch&) = delete;

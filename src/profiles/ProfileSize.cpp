@@ -12,13 +12,12 @@ namespace lx {
 
 namespace {
 
-// Paths this long need the system's extended-length form to be opened.
-constexpr std::size_t kMaxShortPath = 260;
-
-// Calls `onFile` with the full path of every file below `folder` (which ends in a delimiter),
-// never entering a folder the walk is already inside.
+// Calls `onFile` with the full path and the size of every file below `folder` (which ends in a
+// delimiter), never entering a folder the walk is already inside. The size is the listing's: it
+// is read with the entry, and a size that cannot be read fails the listing instead of counting
+// as nothing.
 void ForEachFile(const std::string& folder, AncestorFolders& ancestors,
-                 const std::function<void(const std::string&)>& onFile) {
+                 const std::function<void(const std::string&, std::int64_t)>& onFile) {
   if (!ancestors.Enter(folder)) return;
   for (TlxFileSearch search(folder + "*", platform::kAttrAny); search.Found(); search.FindNext()) {
     if (search.IsFolder()) {
@@ -26,7 +25,7 @@ void ForEachFile(const std::string& folder, AncestorFolders& ancestors,
         ForEachFile(folder + search.Name() + platform::kPathDelim, ancestors, onFile);
       }
     } else {
-      onFile(folder + search.Name());
+      onFile(folder + search.Name(), search.Size());
     }
   }
   ancestors.Leave();
@@ -47,10 +46,7 @@ void TlxProfilesMgr::CalculateProfileSize(TlxProfile& profile) {
   std::int64_t total = 0;
   std::int64_t resources = 0;
   AncestorFolders ancestors;
-  ForEachFile(root, ancestors, [&](const std::string& path) {
-    std::int64_t size =
-        platform::FileSizeOf(path.size() >= kMaxShortPath ? platform::LongPath(path) : path);
-    if (size < 0) size = 0;
+  ForEachFile(root, ancestors, [&](const std::string& path, std::int64_t size) {
     total += size;
     if (platform::LowerAscii(path).compare(0, resourcesPrefix.size(), resourcesPrefix) == 0) {
       resources += size;

@@ -6,11 +6,14 @@ namespace lx {
 
 TlxRunOutcome RunExport(const TlxExportRequest& request, const TlxArchiveProgress& onProgress,
                         const std::atomic<bool>& cancel) {
+  std::vector<std::string> leftovers;
   const std::optional<std::string> error = ErrorOfRun([&] {
     TlxProfileArchiver::CreateArchive(request.ArchivePath, request.Profiles,
-                                      request.IncludeResources, onProgress, cancel);
+                                      request.IncludeResources, onProgress, cancel, &leftovers);
   });
-  return ExportOutcome(error, cancel.load(), request.ArchivePath);
+  TlxRunOutcome outcome = ExportOutcome(error, cancel.load(), request.ArchivePath);
+  outcome.Leftovers = std::move(leftovers);
+  return outcome;
 }
 
 TlxRunOutcome ExportOutcome(const std::optional<std::string>& error, bool cancelled,

@@ -10,13 +10,15 @@ TlxRunOutcome RunImport(const TlxImportRequest& request, const TlxArchiveProgres
                         const std::atomic<bool>& cancel) {
   std::string warning;
   std::vector<TlxImportedProfile> imported;
+  std::vector<std::string> leftovers;
   const std::optional<std::string> error = ErrorOfRun([&] {
     TlxProfileArchiver::ExtractArchive(request.ArchivePath, request.SelectedIndices,
                                        request.TargetVersion, onProgress, cancel, warning,
-                                       &imported);
+                                       &imported, &leftovers);
   });
   TlxRunOutcome outcome = ImportOutcome(error, cancel.load(), warning);
   outcome.Imported = std::move(imported);
+  outcome.Leftovers = std::move(leftovers);
   return outcome;
 }
 

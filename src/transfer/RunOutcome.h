@@ -30,6 +30,11 @@ struct TlxRunOutcome {
   std::vector<std::string> Leftovers;
 };
 
+// The line that tells the user of one of the outcome's leftovers.
+std::string LeftoverWarning(const std::string& leftover);
+// The result text followed by a line for each leftover, as a window shows it.
+std::string ResultTextWithLeftovers(const TlxRunOutcome& outcome);
+
 // Runs `body` and returns the message of whatever it raised, nothing when it returned. A run
 // goes on a worker thread, from which no exception may escape.
 std::optional<std::string> ErrorOfRun(const std::function<void()>& body);

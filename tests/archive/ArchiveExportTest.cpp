@@ -511,11 +511,16 @@ TEST(ArchiveExport, UnreadableSourceFailsAndCleansUp) {
       ::chmod(candidate.c_str(), 0);
 #endif
     }
-    platform::FolderEnumeration probe(candidate + platform::kPathDelim + "*");
-    platform::DirEntry entry;
-    while (probe.Next(entry)) {
+    bool listed = true;
+    try {
+      platform::FolderEnumeration probe(candidate + platform::kPathDelim + "*");
+      platform::DirEntry entry;
+      while (probe.Next(entry)) {
+      }
+    } catch (const Error&) {
+      listed = false;
     }
-    if (platform::DirectoryExists(candidate) && (!probe.IsOpen() || probe.Failed())) {
+    if (platform::DirectoryExists(candidate) && !listed) {
       unreadable = candidate;
       break;
     }

@@ -1,10 +1,12 @@
 // Every file-system call an export or an import makes is made to fail in turn, and every report
 // is made the moment of a cancel. Each run goes through the workflow the window and the command
-// line use, and must leave what the user can trust: the system's error in the result text, no
-// temporary leftovers, an older archive untouched, the host's own files unchanged, and imported
-// profiles either complete or without a descriptor.
+// line use, and must leave what the user can trust: a run that says it succeeded delivered
+// everything, a failed one says why and where, what clean-up could not remove is named, an older
+// archive stays untouched, the host's own files unchanged, and imported profiles are either
+// complete or without a descriptor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -25,6 +27,7 @@
 #include "profiles/ProfilesMgr.h"
 #include "transfer/ExportRun.h"
 #include "transfer/ImportRun.h"
+#include "zip/ZipReader.h"
 
 namespace lx {
 namespace {
@@ -117,6 +120,57 @@ std::vector<int> ReportsToTry(const std::vector<ProgressCall>& calls) {
   return picked;
 }
 
+// Each thing left in `folder` must be named among the run's leftovers, with the cause it stayed
+// for; then it goes, so that the run's other checks see the folder as a clean run leaves it.
+void ExpectLeftoversNamed(const TlxRunOutcome& outcome, const std::string& folder,
+                          const std::string& cause) {
+  for (const std::string& line : outcome.Leftovers) {
+    EXPECT_NE(line.find(cause), std::string::npos) << line;
+  }
+  for (const std::string& name : test::FolderNames(folder)) {
+    const std::string path = folder + name;
+    const bool named =
+        std::any_of(outcome.Leftovers.begin(), outcome.Leftovers.end(),
+                    [&](const std::string& line) { return line.find(path) != std::string::npos; });
+    EXPECT_TRUE(named) << path << " stayed without a word";
+    platform::RemoveFolderTree(path);
+  }
+}
+
+// A failure's message names what failed: the struck path, or for a helper file written beside
+// a destination ("name.tmp", "name.1.tmp"), which the user never heard of, the destination.
+void ExpectNamesThePath(const std::string& text, const std::string& struck) {
+  std::string chosen = struck;
+  const std::string helper = ".tmp";
+  if (chosen.size() > helper.size() &&
+      chosen.compare(chosen.size() - helper.size(), helper.size(), helper) == 0) {
+    chosen.resize(chosen.size() - helper.size());
+    const std::size_t dot = chosen.find_last_of('.');
+    if (dot != std::string::npos && dot + 1 < chosen.size() &&
+        chosen.find_first_not_of("0123456789", dot + 1) == std::string::npos) {
+      chosen.resize(dot);
+    }
+  }
+  EXPECT_NE(text.find(chosen), std::string::npos) << struck << " / " << text;
+}
+
+// What an archive holds, member by member: size and CRC-32, read back in full (the reader checks
+// every byte against the CRC). The manifest carries the time of the export: only its presence
+// counts.
+using Members = std::map<std::string, std::pair<std::uint64_t, std::uint32_t>>;
+Members MembersOf(const std::string& archive) {
+  Members members;
+  TlxZipReader reader(archive);
+  for (std::size_t i = 0; i < reader.Count(); ++i) {
+    const TlxZipEntry& entry = reader.Entry(i);
+    reader.Extract(i, [](const void*, std::size_t) {});
+    members[entry.name] = entry.name == "manifest.json"
+                              ? std::pair<std::uint64_t, std::uint32_t>{}
+                              : std::pair{entry.uncompressedSize, entry.crc};
+  }
+  return members;
+}
+
 std::string SampleOption(const std::string& sub) {
   return test::SampleHostDir() + platform::kPathDelim + sub;
 }
@@ -187,8 +241,14 @@ class ExportFaults : public ::testing::TestWithParam<bool> {
     EXPECT_TRUE(SnapshotOf(HostDir(), false) == hostOutline_) << "the host's files changed";
   }
 
+  // Every member a run without faults writes, with the same bytes.
   void ExpectArchiveWritten(const ExportBox& box) {
     EXPECT_EQ(TlxProfileArchiver::ReadArchiveManifest(box.dest)->Profiles.size(), chosen_.size());
+    if (complete_.empty()) {
+      complete_ = MembersOf(box.dest);
+    } else {
+      EXPECT_TRUE(MembersOf(box.dest) == complete_) << "the archive misses or changed a file";
+    }
     EXPECT_EQ(test::FolderNames(box.out), std::vector<std::string>{"sample.lyprofile"});
     EXPECT_EQ(test::FolderNames(box.temp), std::vector<std::string>{});
   }
@@ -197,6 +257,7 @@ class ExportFaults : public ::testing::TestWithParam<bool> {
   std::vector<const TlxProfile*> chosen_;
   Snapshot host_;
   Snapshot hostOutline_;
+  Members complete_;  // the archive a run without faults writes
 };
 
 TEST_P(ExportFaults, EveryFailingCallLeavesTheDiskAsItWas) {
@@ -219,12 +280,10 @@ TEST_P(ExportFaults, EveryFailingCallLeavesTheDiskAsItWas) {
     const TlxRunOutcome outcome = Run(box, progress);
     ASSERT_TRUE(faults.Struck());
     SCOPED_TRACE(faults.StruckPath());
-    if (point.call == FileCall::Remove && outcome.End == TlxRunEnd::Succeeded) {
-      // Only the clean-up failed: the archive is complete, and the temporary one stays behind
-      // for want of a way to tell the user.
-      EXPECT_EQ(test::FolderNames(box.temp),
-                std::vector<std::string>{platform::LastPart(faults.StruckPath())});
-      platform::RemoveFile(faults.StruckPath());
+    ExpectLeftoversNamed(outcome, box.temp, cause);
+    if (outcome.End == TlxRunEnd::Succeeded) {
+      // The run could do without the call (a space query answers "unknown"), or only the
+      // clean-up failed, which the leftovers name: the archive is complete all the same.
       ExpectArchiveWritten(box);
       ExpectHostUnchanged();
       continue;
@@ -232,6 +291,7 @@ TEST_P(ExportFaults, EveryFailingCallLeavesTheDiskAsItWas) {
     EXPECT_EQ(outcome.End, TlxRunEnd::Failed);
     EXPECT_EQ(outcome.Text.rfind("Export failed: ", 0), 0u) << outcome.Text;
     EXPECT_NE(outcome.Text.find(cause), std::string::npos) << outcome.Text;
+    ExpectNamesThePath(outcome.Text, faults.StruckPath());
     ExpectNothingChanged(box, destExisted);
   }
 }
@@ -399,18 +459,10 @@ TEST_F(ImportFaults, EveryFailingCallLeavesCompleteProfilesOrNoDescriptor) {
     const TlxRunOutcome outcome = Run(progress);
     ASSERT_TRUE(faults.Struck());
     SCOPED_TRACE(faults.StruckPath());
-    if (point.call == FileCall::Remove && outcome.End == TlxRunEnd::Succeeded) {
-      // Only the clean-up failed: every profile is in place. Where the removal of the whole
-      // unpacked archive failed, it stays in the temporary folder; where that of one unpacked
-      // profile failed, the removal of the whole that follows still takes it.
-      std::string left = faults.StruckPath();
-      while (!left.empty() && platform::IsPathDelim(left.back())) left.pop_back();
-      if (platform::LastPart(left).rfind("LYProfileImport_", 0) == 0) {
-        EXPECT_EQ(test::ImportTempFolders(), std::set<std::string>{platform::LastPart(left)});
-        platform::RemoveFolderTree(left);
-      } else {
-        EXPECT_EQ(test::ImportTempFolders(), std::set<std::string>{});
-      }
+    // Whatever the clean-up could not remove is named; where the removal of one unpacked
+    // profile failed, the removal of the whole that follows still takes it.
+    ExpectLeftoversNamed(outcome, host.TempRoot(), cause);
+    if (outcome.End == TlxRunEnd::Succeeded && outcome.Warning.empty()) {
       EXPECT_EQ(ExpectCompleteOrWithoutDescriptor(host), kProfiles.size());
       ExpectReported(outcome, kProfiles.size());
       continue;
@@ -418,6 +470,12 @@ TEST_F(ImportFaults, EveryFailingCallLeavesCompleteProfilesOrNoDescriptor) {
     // A step the import can do without (the media databases) may report in the warning.
     EXPECT_TRUE(outcome.End == TlxRunEnd::Failed || !outcome.Warning.empty()) << outcome.Text;
     EXPECT_NE(outcome.Text.find(cause), std::string::npos) << outcome.Text;
+    if (outcome.End == TlxRunEnd::Failed) {
+      // Named by the path itself or, for a file being unpacked, by its member's name.
+      const std::string struck = faults.StruckPath();
+      const bool unpacking = struck.find("LYProfileImport_") != std::string::npos;
+      if (!unpacking) ExpectNamesThePath(outcome.Text, struck);
+    }
     // Files are unpacked on other threads than the one reading the archive: a failure there
     // names the member whose file it struck, not the one being read meanwhile.
     const std::string named = "(archive member \"";

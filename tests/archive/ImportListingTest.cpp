@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,7 +69,7 @@ TEST(ImportListing, ADatabaseSearchThatBreaksOffBringsTheWarning) {
             "Some media filenames were changed for Windows compatibility, but the media database "
             "could not be updated. Some media files may need to be re-linked manually in "
             "Lyrimo.\r\nCannot read folder \"" +
-                target + "\".");
+                target + "\". " + std::strerror(EIO));
   EXPECT_TRUE(platform::FileExists(host.ProfilesRoot() + "P.lyp"));
 }
 

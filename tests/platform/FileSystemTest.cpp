@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "ErrorOf.h"
+#include "FileFaults.h"
 #include "SmallStack.h"
 #include "TempFolder.h"
 #include "platform/Error.h"
@@ -69,6 +71,86 @@ TEST(FolderEnumeration, MissingFolderIsNotOpenAndYieldsNothing) {
   DirEntry entry;
   EXPECT_FALSE(folder.IsOpen());
   EXPECT_FALSE(folder.Next(entry));
+}
+
+// A folder that is there but cannot be listed, or whose listing breaks off, or one of whose
+// entries cannot be looked at, must never pass for an empty or a shorter one.
+TEST(FolderEnumeration, EveryFailureRaisesWithThePathAndTheCause) {
+  struct Case {
+    FileCall call;
+    int nth;
+    const char* struck;  // relative to the folder; "" for the folder itself
+  } const cases[] = {
+      {FileCall::ListOpen, 1, ""},
+      {FileCall::ListNext, 1, ""},
+      {FileCall::ListNext, 3, ""},
+      {FileCall::Stat, 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    TempFolder temp;
+    WriteFile(temp / "folder/a.txt", "a");
+    WriteFile(temp / "folder/b.txt", "b");
+    const std::string cause = "The request could not be performed because of an I/O device error.";
+    test::FileFaults faults({{"folder", temp / "folder"}},
+                            test::FaultPoint{c.call, "folder", c.nth}, cause);
+    const std::string error = test::ErrorOf([&] { List(temp / "folder" + kPathDelim + "*"); });
+    SCOPED_TRACE(test::CallName(c.call) + " #" + std::to_string(c.nth));
+    ASSERT_TRUE(faults.Struck());
+    EXPECT_NE(error.find(cause), std::string::npos) << error;
+    EXPECT_NE(error.find("\"" + faults.StruckPath() + "\""), std::string::npos) << error;
+    if (c.struck != nullptr) {
+      EXPECT_EQ(faults.StruckPath(), temp / "folder");
+    }
+  }
+}
+
+// Clean-up goes on past what cannot be removed and names each thing that stayed, once.
+TEST(FileSystem, RemoveAsFarAsPossibleGoesOnAndNamesWhatStayed) {
+  struct Case {
+    FileCall call;
+    const char* zone;
+  } const cases[] = {{FileCall::Remove, "middle"},
+                     {FileCall::RemoveFolder, "middle"},
+                     {FileCall::ListOpen, "middle"},
+                     {FileCall::ListNext, "middle"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(test::CallName(c.call));
+    TempFolder temp;
+    for (const char* name : {"tree/first/1.txt", "tree/middle/2.txt", "tree/last/3.txt"}) {
+      WriteFile(temp / name, name);
+    }
+    std::vector<std::string> left;
+    {
+      test::FileFaults faults({{"middle", temp / "tree" + kPathDelim + "middle"}},
+                              test::FaultPoint{c.call, c.zone, 1}, "Access is denied.");
+      left = RemoveAsFarAsPossible(temp / "tree");
+      ASSERT_TRUE(faults.Struck());
+      ASSERT_EQ(left.size(), 1u);
+      EXPECT_NE(left[0].find("\"" + faults.StruckPath() + "\". Access is denied."),
+                std::string::npos)
+          << left[0];
+    }
+    EXPECT_FALSE(PathExistsQuiet(temp / "tree/first"));
+    EXPECT_FALSE(PathExistsQuiet(temp / "tree/last"));
+    EXPECT_TRUE(PathExistsQuiet(temp / "tree/middle"));
+    EXPECT_EQ(RemoveAsFarAsPossible(temp / "tree"), std::vector<std::string>{});
+    EXPECT_FALSE(PathExistsQuiet(temp / "tree"));
+  }
+  TempFolder temp;
+  EXPECT_EQ(RemoveAsFarAsPossible(temp / "nothing"), std::vector<std::string>{});
+  WriteFile(temp / "single.txt", "x");
+  EXPECT_EQ(RemoveAsFarAsPossible(temp / "single.txt"), std::vector<std::string>{});
+  EXPECT_FALSE(PathExistsQuiet(temp / "single.txt"));
+}
+
+// A network or removable drive may report a lost write only when the file is closed.
+TEST(File, AFailingCloseRaisesWithThePath) {
+  TempFolder temp;
+  const std::string path = temp / "written.txt";
+  test::FileFaults faults({{"temp", temp.Path()}}, test::FaultPoint{FileCall::Close, "temp", 1},
+                          "There is not enough space on the disk.");
+  EXPECT_EQ(test::ErrorOf([&] { WriteWholeFile(path, "data"); }),
+            "Cannot write file \"" + path + "\". There is not enough space on the disk.");
 }
 
 TEST(File, CreateNewIsExclusive) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "ErrorOf.h"
 #include "FileSizeLimit.h"
 #include "TempFolder.h"
 #include "platform/File.h"
@@ -80,6 +81,26 @@ TEST(PosixFileSystem, LinksCarryTheLinkBitAndAreNotFollowedOnRemoval) {
 
   RemoveFolderTree(temp / "tree");
   EXPECT_TRUE(FileExists(temp / "target/keep.txt"));
+}
+
+// Only "not there" makes a listing not open; a folder the system refuses to open (here a link
+// that leads round in a circle) is an error naming it, never an empty folder. A looping link
+// inside a listed folder is a link that leads nowhere, as a dangling one is.
+TEST(PosixFileSystem, AFolderThatCannotBeOpenedIsAnError) {
+  TempFolder temp;
+  ASSERT_EQ(::symlink((temp / "loop").c_str(), (temp / "loop").c_str()), 0);
+  EXPECT_EQ(test::ErrorOf([&] { FolderEnumeration listing(temp / "loop/*"); }),
+            "Cannot read folder \"" + temp / "loop" + "\". " + std::strerror(ELOOP));
+  std::map<std::string, std::uint32_t> attrs;
+  FolderEnumeration folder(temp.Path() + "*");
+  DirEntry entry;
+  while (folder.Next(entry)) attrs[entry.name] = entry.attr;
+  EXPECT_EQ(attrs["loop"] & (kAttrDirectory | kAttrSymLink), kAttrSymLink);
+  FolderEnumeration missing(temp / "missing/*");
+  EXPECT_FALSE(missing.IsOpen());
+  test::WriteFile(temp / "file", "");
+  FolderEnumeration notAFolder(temp / "file/*");
+  EXPECT_FALSE(notAFolder.IsOpen());
 }
 
 TEST(PosixFileSystem, HiddenAndReadOnlyBits) {

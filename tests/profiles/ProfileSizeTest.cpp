@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ErrorOf.h"
+#include "FileFaults.h"
 #include "TempFolder.h"
 #include "profiles/Profile.h"
 #include "profiles/ProfilesMgr.h"
@@ -36,6 +38,25 @@ TEST(ProfileSizeTest, MediaFolderInAnyCase) {
   TlxProfile profile = Measured(temp / "Data");
   EXPECT_EQ(profile.TotalSizeBytes(), 500);
   EXPECT_EQ(profile.ResourcesSizeBytes(), 400);
+}
+
+// A folder below that cannot be listed, or a file that cannot be looked at, is no smaller profile:
+// the measuring fails, naming it.
+TEST(ProfileSizeTest, AFolderThatCannotBeReadFailsTheMeasuring) {
+  for (const platform::FileCall call :
+       {platform::FileCall::ListOpen, platform::FileCall::ListNext, platform::FileCall::Stat}) {
+    SCOPED_TRACE(test::CallName(call));
+    test::TempFolder temp;
+    test::WriteFile(temp / "Data/main.db", "db");
+    test::WriteFile(temp / "Data/Resources/Images/b.jpg", "jpg");
+    const std::string images = temp / "Data/Resources/Images";
+    test::FileFaults faults({{"images", images}}, test::FaultPoint{call, "images", 1},
+                            "Input/output error");
+    const std::string error = test::ErrorOf([&] { Measured(temp / "Data"); });
+    ASSERT_TRUE(faults.Struck());
+    EXPECT_NE(error.find("\"" + faults.StruckPath() + "\". Input/output error"), std::string::npos)
+        << error;
+  }
 }
 
 TEST(ProfileSizeTest, MissingDataFolderMeasuresNothing) {

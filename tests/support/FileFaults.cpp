@@ -80,6 +80,18 @@ std::string CallName(platform::FileCall call) {
       return "remove";
     case platform::FileCall::Rename:
       return "rename";
+    case platform::FileCall::ListOpen:
+      return "list open";
+    case platform::FileCall::ListNext:
+      return "list next";
+    case platform::FileCall::Stat:
+      return "stat";
+    case platform::FileCall::Close:
+      return "close";
+    case platform::FileCall::RemoveFolder:
+      return "remove folder";
+    case platform::FileCall::SpaceQuery:
+      return "space query";
   }
   return "?";
 }
@@ -89,13 +101,19 @@ std::string RealisticCause(platform::FileCall call) {
     case platform::FileCall::OpenForRead:
       return "The process cannot access the file because it is being used by another process.";
     case platform::FileCall::Read:
+    case platform::FileCall::ListOpen:
+    case platform::FileCall::ListNext:
+    case platform::FileCall::Stat:
+    case platform::FileCall::SpaceQuery:
       return "The request could not be performed because of an I/O device error.";
     case platform::FileCall::Create:
     case platform::FileCall::Write:
     case platform::FileCall::Sync:
+    case platform::FileCall::Close:
     case platform::FileCall::CreateFolder:
       return "There is not enough space on the disk.";
     case platform::FileCall::Remove:
+    case platform::FileCall::RemoveFolder:
     case platform::FileCall::Rename:
       return "Access is denied.";
   }

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "FileFaults.h"
 #include "TempFolder.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include "profiles/HostFolders.h"
 #include "transfer/ExportRun.h"
 #include "transfer/ImportArchiveRead.h"
@@ -118,6 +120,35 @@ TEST(TransferRun, ExportAndImportRunsEndWithTheirOutcome) {
   EXPECT_FALSE(platform::FileExists(cancelled));
   request.ArchivePath = archive;
   EXPECT_EQ(RunImport(request, progress, cancel).Text, "Import cancelled.");
+}
+
+// What the clean-up could not remove is named in the outcome, and shown below the result text,
+// whose first line stays as it was.
+TEST(TransferRun, LeftoversAreNamedBelowTheResult) {
+  Host host;
+  std::atomic<bool> cancel{false};
+  const std::string archive = host.folder / "choir.lyprofile";
+  const std::string cause =
+      "The process cannot access the file because it is being used by "
+      "another process.";
+  TlxRunOutcome outcome;
+  std::string left;
+  {
+    test::FileFaults faults({{"temp", platform::TempFolder()}},
+                            test::FaultPoint{platform::FileCall::Remove, "temp", 1}, cause);
+    outcome = RunExport(
+        {archive, {&host.profile}, true}, [](const std::string&, std::int32_t) {}, cancel);
+    ASSERT_TRUE(faults.Struck());
+    left = faults.StruckPath();
+  }
+  EXPECT_EQ(outcome.End, TlxRunEnd::Succeeded) << outcome.Text;
+  EXPECT_EQ(outcome.Leftovers,
+            std::vector<std::string>{"Cannot delete file \"" + left + "\". " + cause});
+  EXPECT_TRUE(platform::FileExists(left));
+  platform::RemoveFile(left);
+  EXPECT_EQ(ResultTextWithLeftovers(outcome),
+            "Profiles exported successfully to:\r\n" + archive +
+                "\r\nWarning: left behind: " + outcome.Leftovers[0]);
 }
 
 TEST(TransferRun, ReadingAnArchiveForImport) {

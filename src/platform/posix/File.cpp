@@ -37,12 +37,14 @@ int OpenFlags(File::Mode mode) {
 
 struct File::Impl {
   int fd = -1;
+  bool written = false;  // opened for writing: a failing close may have lost data
 };
 
 File::File(const std::string& path, Mode mode) : impl_(std::make_unique<Impl>()), path_(path) {
   FaultPoint(
       mode == Mode::Read || mode == Mode::ReadWrite ? FileCall::OpenForRead : FileCall::Create,
       path);
+  impl_->written = mode != Mode::Read;
   impl_->fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
   if (impl_->fd < 0) {
     Fail(mode == Mode::Read || mode == Mode::ReadWrite ? "Cannot open file" : "Cannot create file",
@@ -56,8 +58,10 @@ File::File(const std::string& path, Mode mode) : impl_(std::make_unique<Impl>())
   }
 }
 
+// Only reached without Close on a way out that already carries a failure, which says more than
+// the close could.
 File::~File() {
-  Close();
+  if (impl_ && impl_->fd >= 0) ::close(impl_->fd);
 }
 
 std::size_t File::Read(void* buffer, std::size_t size) {
@@ -121,10 +125,16 @@ void File::Sync() {
 }
 
 void File::Close() {
-  if (impl_ && impl_->fd >= 0) {
-    ::close(impl_->fd);
-    impl_->fd = -1;
-  }
+  if (!impl_ || impl_->fd < 0) return;
+  const int fd = impl_->fd;
+  impl_->fd = -1;
+  const char* action = impl_->written ? "Cannot write file" : "Cannot read file";
+  // The descriptor is gone whatever close says; EINTR leaves nothing to do again.
+  const int result = ::close(fd);
+  const int error = errno;
+  FaultPoint(FileCall::Close, path_, action);
+  // A network or removable drive may report a failed write-back only here.
+  if (result != 0 && error != EINTR) Fail(action, path_, error);
 }
 
 std::size_t CopyRange(File& from, File& to, std::size_t size) {

@@ -9,8 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
+#include <string_view>
 #include <vector>
 
 #include "Wildcard.h"
@@ -30,6 +29,11 @@ std::string SystemMessage(int error) {
   throw Error(what + " \"" + path + "\". " + SystemMessage(error));
 }
 
+// "Not there": the entry, or a folder on its path, does not exist.
+bool IsMissing(int error) {
+  return error == ENOENT || error == ENOTDIR;
+}
+
 FileTime ToFileTime(const struct timespec& ts) {
   return FileTime{std::chrono::duration_cast<FileTime::duration>(
       std::chrono::seconds{ts.tv_sec} + std::chrono::nanoseconds{ts.tv_nsec})};
@@ -41,7 +45,11 @@ struct FolderEnumeration::Impl {
   DIR* dir = nullptr;
   std::string folder;   // ends in "/"
   std::string pattern;  // the wildcard part
-  bool failed = false;
+
+  // The folder as the user knows it, for messages.
+  std::string Shown() const {
+    return folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
+  }
 };
 
 FolderEnumeration::FolderEnumeration(const std::string& pattern) : impl_(std::make_unique<Impl>()) {
@@ -49,15 +57,13 @@ FolderEnumeration::FolderEnumeration(const std::string& pattern) : impl_(std::ma
   if (impl_->folder.empty()) impl_->folder = "./";
   impl_->pattern = LastPart(pattern);
   if (impl_->pattern.empty()) impl_->pattern = "*";
+  FaultPoint(FileCall::ListOpen, impl_->Shown());
   impl_->dir = ::opendir(impl_->folder.c_str());
+  if (impl_->dir == nullptr && !IsMissing(errno)) Fail("Cannot read folder", impl_->Shown(), errno);
 }
 
 FolderEnumeration::~FolderEnumeration() {
   Close();
-}
-
-bool FolderEnumeration::Failed() const {
-  return impl_->failed;
 }
 
 bool FolderEnumeration::IsOpen() const {
@@ -74,20 +80,30 @@ void FolderEnumeration::Close() {
 bool FolderEnumeration::Next(DirEntry& entry) {
   if (impl_->dir == nullptr) return false;
   for (;;) {
+    FaultPoint(FileCall::ListNext, impl_->Shown());
     errno = 0;
     const dirent* d = ::readdir(impl_->dir);
     if (d == nullptr) {
-      impl_->failed = errno != 0;
+      // The end of the folder, or a listing that broke off: the rest must not pass for absent.
+      if (errno != 0) Fail("Cannot read folder", impl_->Shown(), errno);
       return false;
     }
     std::string name = d->d_name;
     if (!posix::WildcardMatch(impl_->pattern, name)) continue;
     std::string full = impl_->folder + name;
+    FaultPoint(FileCall::Stat, full);
     struct stat link {};
     struct stat target {};
-    if (::lstat(full.c_str(), &link) != 0) continue;  // vanished meanwhile
+    if (::lstat(full.c_str(), &link) != 0) {
+      if (IsMissing(errno)) continue;  // removed since the listing was read
+      Fail("Cannot read the attributes of", full, errno);
+    }
     bool isLink = S_ISLNK(link.st_mode);
     bool resolved = !isLink || ::stat(full.c_str(), &target) == 0;
+    // A link that leads nowhere (or round in a circle) is a link, not a failure to read one.
+    if (!resolved && !IsMissing(errno) && errno != ELOOP) {
+      Fail("Cannot read the attributes of", full, errno);
+    }
     const struct stat& st = isLink && resolved ? target : link;
 
     entry = DirEntry{};
@@ -105,7 +121,6 @@ bool FolderEnumeration::Next(DirEntry& entry) {
     entry.lastWriteUtc = ToFileTime(st.st_mtim);
     return true;
   }
-  return false;
 }
 
 std::optional<FolderIdentity> IdentityOf(const std::string& folder) {
@@ -130,6 +145,27 @@ bool DirectoryExists(const std::string& path) {
 bool FileExists(const std::string& path) {
   struct stat st {};
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::optional<DirEntry> EntryOf(const std::string& path) {
+  FaultPoint(FileCall::Stat, path);
+  struct stat st {};
+  if (path.empty()) return std::nullopt;
+  if (::stat(path.c_str(), &st) != 0) {
+    if (IsMissing(errno) || errno == ELOOP) return std::nullopt;
+    Fail("Cannot read the attributes of", path, errno);
+  }
+  DirEntry entry;
+  entry.name = LastPart(path);
+  if (S_ISDIR(st.st_mode)) {
+    entry.attr = kAttrDirectory;
+  } else {
+    entry.attr = kAttrArchive;
+    entry.size = static_cast<std::int64_t>(st.st_size);
+    if ((st.st_mode & S_IWUSR) == 0) entry.attr |= kAttrReadOnly;
+  }
+  entry.lastWriteUtc = ToFileTime(st.st_mtim);
+  return entry;
 }
 
 std::int64_t FileSizeOf(const std::string& path) {
@@ -195,11 +231,112 @@ void RemoveFile(const std::string& path) {
 }
 
 void RemoveFolderTree(const std::string& path) {
-  FaultPoint(FileCall::Remove, path, "Cannot delete folder");
-  std::error_code ec;
-  std::filesystem::remove_all(std::filesystem::path(path), ec);
-  if (ec && ec != std::errc::no_such_file_or_directory)
-    Fail("Cannot delete folder", path, ec.value());
+  FaultPoint(FileCall::RemoveFolder, path);
+  const std::vector<std::string> left = RemoveAsFarAsPossible(path);
+  if (!left.empty()) throw Error(left.front());
+}
+
+namespace {
+
+// One folder of a removal: its open listing, and where its path ends in the walk's buffer.
+struct RemovalLevel {
+  DIR* dir;
+  std::size_t end;
+  std::size_t leftBefore;  // what had stayed when the walk entered it
+};
+
+// Deletes one file (or link), "" when it went or was not there, else the line that says why not.
+std::string RemoveOne(const std::string& path) {
+  if (std::string cause = InjectedCause(FileCall::Remove, path); !cause.empty()) {
+    return "Cannot delete file \"" + path + "\". " + cause;
+  }
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return {};
+  return "Cannot delete file \"" + path + "\". " + SystemMessage(errno);
+}
+
+// Deletes an emptied folder; as RemoveOne.
+std::string RemoveEmptyFolder(const std::string& path) {
+  if (std::string cause = InjectedCause(FileCall::RemoveFolder, path); !cause.empty()) {
+    return "Cannot delete folder \"" + path + "\". " + cause;
+  }
+  if (::rmdir(path.c_str()) == 0 || errno == ENOENT) return {};
+  return "Cannot delete folder \"" + path + "\". " + SystemMessage(errno);
+}
+
+}  // namespace
+
+// Depth first, with the open listings on the heap and the path in one buffer, so a tree a
+// thousand levels deep costs no stack and no copy of the path per level.
+std::vector<std::string> RemoveAsFarAsPossible(const std::string& path) {
+  std::vector<std::string> left;
+  std::string current = path;
+  while (current.size() > 1 && current.back() == '/') current.pop_back();
+  struct stat st {};
+  if (current.empty() || ::lstat(current.c_str(), &st) != 0) {
+    if (!current.empty() && !IsMissing(errno)) {
+      left.push_back("Cannot delete \"" + current + "\". " + SystemMessage(errno));
+    }
+    return left;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    if (std::string stayed = RemoveOne(current); !stayed.empty()) left.push_back(stayed);
+    return left;
+  }
+  std::vector<RemovalLevel> levels;
+  // Opens the folder `current` names; what cannot be listed stays, and is said to.
+  auto enter = [&] {
+    std::string cause = InjectedCause(FileCall::ListOpen, current);
+    DIR* dir = cause.empty() ? ::opendir(current.c_str()) : nullptr;
+    if (dir == nullptr) {
+      if (cause.empty() && IsMissing(errno)) return;
+      left.push_back("Cannot delete folder \"" + current + "\". " +
+                     (cause.empty() ? SystemMessage(errno) : cause));
+      return;
+    }
+    levels.push_back({dir, current.size(), left.size()});
+  };
+  enter();
+  while (!levels.empty()) {
+    RemovalLevel& level = levels.back();
+    current.resize(level.end);
+    std::string cause = InjectedCause(FileCall::ListNext, current);
+    errno = 0;
+    const dirent* d = cause.empty() ? ::readdir(level.dir) : nullptr;
+    if (d == nullptr) {
+      const int error = errno;
+      const bool brokeOff = !cause.empty() || error != 0;
+      const bool somethingStayed = left.size() > level.leftBefore;
+      ::closedir(level.dir);
+      levels.pop_back();
+      if (brokeOff) {
+        left.push_back("Cannot delete folder \"" + current + "\". " +
+                       (cause.empty() ? SystemMessage(error) : cause));
+        continue;
+      }
+      // A folder that stays for what stayed in it needs no line of its own.
+      std::string stayed = RemoveEmptyFolder(current);
+      if (!stayed.empty() && !somethingStayed) left.push_back(stayed);
+      continue;
+    }
+    const std::string_view name = d->d_name;
+    if (name == "." || name == "..") continue;
+    const bool folder = d->d_type == DT_DIR;
+    current += '/';
+    current += name;
+    if (d->d_type == DT_UNKNOWN) {
+      struct stat entry {};
+      if (::lstat(current.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode)) {
+        enter();
+        continue;
+      }
+    }
+    if (folder) {
+      enter();
+    } else if (std::string stayed = RemoveOne(current); !stayed.empty()) {
+      left.push_back(stayed);
+    }
+  }
+  return left;
 }
 
 void RenameFile(const std::string& from, const std::string& to, bool replaceExisting) {

@@ -1,5 +1,8 @@
 #include "platform/Volume.h"
 
+#include "platform/FaultInjection.h"
+#include "platform/MountTypeName.h"
+
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -38,23 +41,21 @@ std::string MountTypeOf(const std::string& folder) {
 }  // namespace
 
 std::int64_t FreeSpaceOf(const std::string& folder) {
+  if (FaultStrikes(FileCall::SpaceQuery, folder)) return -1;
   struct statvfs vfs {};
   if (folder.empty() || ::statvfs(folder.c_str(), &vfs) != 0) return -1;
   return static_cast<std::int64_t>(vfs.f_bavail) * static_cast<std::int64_t>(vfs.f_frsize);
 }
 
 std::string FileSystemNameOf(const std::string& folder) {
+  if (FaultStrikes(FileCall::SpaceQuery, folder)) return {};
   std::string type = MountTypeOf(folder);
   if (type.empty()) return {};
-  if (type == "vfat" || type == "msdos") {
-    // Windows tells FAT32 from its small siblings by the cluster count.
-    struct statfs fs {};
-    if (::statfs(folder.c_str(), &fs) == 0 && fs.f_blocks >= 65525) return "FAT32";
-    return "FAT";
-  }
-  if (type == "exfat") return "exFAT";
-  if (type == "ntfs" || type == "ntfs3") return "NTFS";
-  return type;
+  // Windows tells FAT32 from its small siblings by the cluster count.
+  struct statfs fs {};
+  const std::uint64_t blocks =
+      ::statfs(folder.c_str(), &fs) == 0 ? static_cast<std::uint64_t>(fs.f_blocks) : 0;
+  return FileSystemNameOfMount(type, blocks);
 }
 
 }  // namespace lx::platform

@@ -45,6 +45,7 @@ constexpr std::size_t kMaxChunk = 1u << 30;
 
 struct File::Impl {
   HANDLE handle = INVALID_HANDLE_VALUE;
+  bool written = false;  // opened for writing: a failing close may have lost data
 
   HANDLE Checked(const std::string& path) const {
     if (handle == INVALID_HANDLE_VALUE) Fail("File is closed", path, ERROR_INVALID_HANDLE);
@@ -56,6 +57,7 @@ File::File(const std::string& path, Mode mode) : impl_(std::make_unique<Impl>())
   FaultPoint(
       mode == Mode::Read || mode == Mode::ReadWrite ? FileCall::OpenForRead : FileCall::Create,
       path);
+  impl_->written = mode != Mode::Read;
   OpenRule rule = RuleFor(mode);
   impl_->handle = ::CreateFileW(win32::WideLongPath(path).c_str(), rule.access, rule.share, nullptr,
                                 rule.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -66,8 +68,10 @@ File::File(const std::string& path, Mode mode) : impl_(std::make_unique<Impl>())
   }
 }
 
+// Only reached without Close on a way out that already carries a failure, which says more than
+// the close could.
 File::~File() {
-  Close();
+  if (impl_ && impl_->handle != INVALID_HANDLE_VALUE) ::CloseHandle(impl_->handle);
 }
 
 std::size_t File::Read(void* buffer, std::size_t size) {
@@ -147,10 +151,15 @@ void File::Sync() {
 }
 
 void File::Close() {
-  if (impl_ && impl_->handle != INVALID_HANDLE_VALUE) {
-    ::CloseHandle(impl_->handle);
-    impl_->handle = INVALID_HANDLE_VALUE;
-  }
+  if (!impl_ || impl_->handle == INVALID_HANDLE_VALUE) return;
+  const HANDLE handle = impl_->handle;
+  impl_->handle = INVALID_HANDLE_VALUE;
+  const char* action = impl_->written ? "Cannot write file" : "Cannot read file";
+  const BOOL closed = ::CloseHandle(handle);
+  const DWORD error = closed ? ERROR_SUCCESS : ::GetLastError();
+  FaultPoint(FileCall::Close, path_, action);
+  // A network drive may report a failed write-back only here.
+  if (!closed) Fail(action, path_, error);
 }
 
 std::size_t CopyRange(File& from, File& to, std::size_t size) {

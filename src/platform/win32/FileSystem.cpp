@@ -13,6 +13,7 @@
 #include "WidePath.h"
 #include "platform/Error.h"
 #include "platform/FaultInjection.h"
+#include "platform/PathParts.h"
 
 namespace lx::platform {
 
@@ -87,6 +88,24 @@ void CreateTree(const std::wstring& folder) {
   }
 }
 
+// Virus scanners and indexers open a file just written for a moment; a delete or a rename then
+// fails with a sharing violation, or with "access denied" while the delete is pending, and
+// succeeds a moment later. `call` is tried again for up to about two seconds on those errors;
+// returns ERROR_SUCCESS or the last error.
+template <typename Call>
+DWORD WithHoldRetry(Call call) {
+  constexpr int kTries = 40;
+  constexpr DWORD kPauseMs = 50;
+  for (int attempt = 1;; ++attempt) {
+    if (call()) return ERROR_SUCCESS;
+    const DWORD error = ::GetLastError();
+    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                      error == ERROR_ACCESS_DENIED;
+    if (!held || attempt == kTries) return error;
+    ::Sleep(kPauseMs);
+  }
+}
+
 // Read-only entries would refuse deletion; a tree removal removes them all the same.
 void MakeWritable(const std::wstring& path, DWORD attr) {
   if ((attr & FILE_ATTRIBUTE_READONLY) != 0) {
@@ -99,13 +118,21 @@ class FolderSearch {
  public:
   explicit FolderSearch(const std::wstring& folder)
       : handle_(::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &first_,
-                                   FindExSearchNameMatch, nullptr, 0)) {}
+                                   FindExSearchNameMatch, nullptr, 0)) {
+    if (handle_ == INVALID_HANDLE_VALUE) {
+      const DWORD error = ::GetLastError();
+      // An empty folder has no "." in some file systems' listings.
+      if (error != ERROR_FILE_NOT_FOUND) error_ = error;
+      pendingFirst_ = false;
+    }
+  }
   ~FolderSearch() {
     if (handle_ != INVALID_HANDLE_VALUE) ::FindClose(handle_);
   }
   FolderSearch(const FolderSearch&) = delete;
   FolderSearch& operator=(const FolderSearch&) = delete;
 
+  // The next entry; false at the end and when the listing failed (Error() then tells why).
   bool Next(WIN32_FIND_DATAW& data) {
     if (handle_ == INVALID_HANDLE_VALUE) return false;
     for (;;) {
@@ -113,72 +140,92 @@ class FolderSearch {
         pendingFirst_ = false;
         data = first_;
       } else if (!::FindNextFileW(handle_, &data)) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_NO_MORE_FILES) error_ = error;
         return false;
       }
       const std::wstring_view name = data.cFileName;
       if (name != L"." && name != L"..") return true;
     }
   }
+  DWORD Error() const { return error_; }
 
  private:
   WIN32_FIND_DATAW first_{};
   HANDLE handle_;
   bool pendingFirst_ = true;
+  DWORD error_ = ERROR_SUCCESS;
 };
 
-// Removes a file, or a link to a folder (RemoveDirectoryW removes the link, not the target).
-void RemoveSingle(const std::wstring& path, bool folder) {
-  BOOL done = folder ? ::RemoveDirectoryW(path.c_str()) : ::DeleteFileW(path.c_str());
-  if (!done) {
-    DWORD error = ::GetLastError();
-    if (!IsMissing(error))
-      Fail(folder ? "Cannot delete folder" : "Cannot delete file", Shown(path), error);
-  }
+std::string LeftoverLine(const char* what, std::wstring_view path, const std::string& cause) {
+  return std::string(what) + " \"" + Shown(path) + "\". " + cause;
+}
+
+// Removes a file, or a link to a folder (RemoveDirectoryW removes the link, not the target);
+// "" when it went or was not there, else the line that says why not.
+std::string RemoveSingle(const std::wstring& path, bool folder) {
+  const char* what = folder ? "Cannot delete folder" : "Cannot delete file";
+  const std::string injected =
+      InjectedCause(folder ? FileCall::RemoveFolder : FileCall::Remove, Shown(path));
+  if (!injected.empty()) return LeftoverLine(what, path, injected);
+  const DWORD error = WithHoldRetry(
+      [&] { return folder ? ::RemoveDirectoryW(path.c_str()) : ::DeleteFileW(path.c_str()); });
+  if (error == ERROR_SUCCESS || IsMissing(error)) return {};
+  return LeftoverLine(what, path, win32::SystemMessage(error));
 }
 
 bool IsRealFolder(DWORD attr) {
   return (attr & FILE_ATTRIBUTE_DIRECTORY) != 0 && (attr & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 
-// Removes a folder and all inside it, depth first. The open searches are kept on the heap and
-// the path in one buffer, so a tree thousands of levels deep costs no stack and no copy of the
-// path per level.
-void RemoveTree(const std::wstring& folder) {
+// Removes a folder and all inside it, depth first, going on past what cannot be removed; each
+// thing that stays adds a line to `left`. The open searches are kept on the heap and the path in
+// one buffer, so a tree thousands of levels deep costs no stack and no copy of the path per level.
+void RemoveTree(const std::wstring& folder, std::vector<std::string>& left) {
   struct Level {
     std::unique_ptr<FolderSearch> search;
-    std::size_t end;  // where this level's path ends in `path`
+    std::size_t end;         // where this level's path ends in `path`
+    std::size_t leftBefore;  // what had stayed when the walk entered it
   };
   std::wstring path = folder;
   std::vector<Level> levels;
-  levels.push_back({std::make_unique<FolderSearch>(path), path.size()});
+  auto enter = [&] {
+    const std::string injected = InjectedCause(FileCall::ListOpen, Shown(path));
+    if (!injected.empty()) {
+      left.push_back(LeftoverLine("Cannot delete folder", path, injected));
+      return;
+    }
+    levels.push_back({std::make_unique<FolderSearch>(path), path.size(), left.size()});
+  };
+  enter();
   WIN32_FIND_DATAW data{};
   while (!levels.empty()) {
     path.resize(levels.back().end);
-    if (!levels.back().search->Next(data)) {
+    const std::string injected = InjectedCause(FileCall::ListNext, Shown(path));
+    if (!injected.empty() || !levels.back().search->Next(data)) {
+      const DWORD error = levels.back().search->Error();
+      const bool somethingStayed = left.size() > levels.back().leftBefore;
       levels.pop_back();  // the search must be closed before its folder can go
-      if (!::RemoveDirectoryW(path.c_str())) {
-        DWORD error = ::GetLastError();
-        if (!IsMissing(error)) Fail("Cannot delete folder", Shown(path), error);
+      if (!injected.empty() || (error != ERROR_SUCCESS && !IsMissing(error))) {
+        left.push_back(LeftoverLine("Cannot delete folder", path,
+                                    injected.empty() ? win32::SystemMessage(error) : injected));
+        continue;
       }
+      // A folder that stays for what stayed in it needs no line of its own.
+      std::string stayed = RemoveSingle(path, true);
+      if (!stayed.empty() && !somethingStayed) left.push_back(std::move(stayed));
       continue;
     }
     path += L'\\';
     path += data.cFileName;
     MakeWritable(path, data.dwFileAttributes);
     if (IsRealFolder(data.dwFileAttributes)) {
-      levels.push_back({std::make_unique<FolderSearch>(path), path.size()});
-    } else {
-      RemoveSingle(path, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+      enter();
+    } else if (std::string stayed =
+                   RemoveSingle(path, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+               !stayed.empty()) {
+      left.push_back(std::move(stayed));
     }
-  }
-}
-
-void RemoveEntry(const std::wstring& path, DWORD attr) {
-  MakeWritable(path, attr);
-  if (IsRealFolder(attr)) {
-    RemoveTree(path);
-  } else {
-    RemoveSingle(path, (attr & FILE_ATTRIBUTE_DIRECTORY) != 0);
   }
 }
 
@@ -230,6 +277,36 @@ bool FileExists(const std::string& path) {
   return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+std::optional<DirEntry> EntryOf(const std::string& path) {
+  FaultPoint(FileCall::Stat, path);
+  if (path.empty()) return std::nullopt;
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  // No "drive not ready" box for an empty card reader.
+  const UINT previous = ::SetErrorMode(SEM_FAILCRITICALERRORS);
+  const BOOL read =
+      ::GetFileAttributesExW(win32::WideLongPath(path).c_str(), GetFileExInfoStandard, &data);
+  const DWORD error = read ? ERROR_SUCCESS : ::GetLastError();
+  ::SetErrorMode(previous);
+  if (!read) {
+    // A drive or share that is not there is as absent as a missing file: a shortcut to a
+    // network folder long gone must not fail a whole export.
+    if (IsMissing(error) || error == ERROR_NOT_READY || error == ERROR_BAD_NETPATH ||
+        error == ERROR_BAD_NET_NAME || error == ERROR_INVALID_NAME) {
+      return std::nullopt;
+    }
+    Fail("Cannot read the attributes of", path, error);
+  }
+  DirEntry entry;
+  entry.name = LastPart(path);
+  entry.attr = data.dwFileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_DEVICE);
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    entry.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
+                                           data.nFileSizeLow);
+  }
+  entry.lastWriteUtc = win32::FromFileTime(data.ftLastWriteTime);
+  return entry;
+}
+
 std::int64_t FileSizeOf(const std::string& path) {
   if (path.empty()) return -1;
   WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -256,32 +333,46 @@ void CreateFolderTree(const std::string& path) {
 
 void RemoveFile(const std::string& path) {
   FaultPoint(FileCall::Remove, path);
-  if (!::DeleteFileW(win32::WideLongPath(path).c_str())) {
-    DWORD error = ::GetLastError();
-    if (!IsMissing(error)) Fail("Cannot delete file", path, error);
-  }
+  const std::wstring wide = win32::WideLongPath(path);
+  const DWORD error = WithHoldRetry([&] { return ::DeleteFileW(wide.c_str()); });
+  if (error != ERROR_SUCCESS && !IsMissing(error)) Fail("Cannot delete file", path, error);
 }
 
 void RemoveFolderTree(const std::string& path) {
-  FaultPoint(FileCall::Remove, path, "Cannot delete folder");
-  if (path.empty()) return;
-  std::wstring folder = TrimmedLongPath(path);
-  DWORD attr = ::GetFileAttributesW(folder.c_str());
+  FaultPoint(FileCall::RemoveFolder, path);
+  const std::vector<std::string> left = RemoveAsFarAsPossible(path);
+  if (!left.empty()) throw Error(left.front());
+}
+
+std::vector<std::string> RemoveAsFarAsPossible(const std::string& path) {
+  std::vector<std::string> left;
+  if (path.empty()) return left;
+  const std::wstring target = TrimmedLongPath(path);
+  const DWORD attr = ::GetFileAttributesW(target.c_str());
   if (attr == INVALID_FILE_ATTRIBUTES) {
-    DWORD error = ::GetLastError();
-    if (IsMissing(error)) return;
-    Fail("Cannot delete folder", path, error);
+    const DWORD error = ::GetLastError();
+    if (!IsMissing(error))
+      left.push_back(LeftoverLine("Cannot delete", target, win32::SystemMessage(error)));
+    return left;
   }
-  RemoveEntry(folder, attr);
+  MakeWritable(target, attr);
+  if (IsRealFolder(attr)) {
+    RemoveTree(target, left);
+  } else if (std::string stayed = RemoveSingle(target, (attr & FILE_ATTRIBUTE_DIRECTORY) != 0);
+             !stayed.empty()) {
+    left.push_back(std::move(stayed));
+  }
+  return left;
 }
 
 void RenameFile(const std::string& from, const std::string& to, bool replaceExisting) {
   FaultPoint(FileCall::Rename, from);
-  DWORD flags = replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0;
-  if (!::MoveFileExW(win32::WideLongPath(from).c_str(), win32::WideLongPath(to).c_str(), flags)) {
-    DWORD error = ::GetLastError();
-    Fail("Cannot rename file", from, error);
-  }
+  const DWORD flags = replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0;
+  const std::wstring source = win32::WideLongPath(from);
+  const std::wstring dest = win32::WideLongPath(to);
+  const DWORD error =
+      WithHoldRetry([&] { return ::MoveFileExW(source.c_str(), dest.c_str(), flags); });
+  if (error != ERROR_SUCCESS) Fail("Cannot rename file", from, error);
 }
 
 FileTime UtcToLocal(FileTime utc) {

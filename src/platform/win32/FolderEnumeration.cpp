@@ -1,8 +1,10 @@
 #include <windows.h>
 
 #include "FileTimes.h"
+#include "SystemError.h"
 #include "Utf16.h"
 #include "WidePath.h"
+#include "platform/FaultInjection.h"
 #include "platform/FileSystem.h"
 #include "platform/PathParts.h"
 #include "platform/Paths.h"
@@ -33,31 +35,51 @@ std::wstring SearchPattern(const std::string& pattern) {
   return folder + win32::Widen(LastPart(pattern));
 }
 
+// A folder as the user knows it, for messages: without the extended-length prefix and the
+// trailing delimiter (a drive's root keeps its own).
+std::string ShownFolder(std::string folder) {
+  if (folder.rfind("\\\\?\\UNC\\", 0) == 0) {
+    folder = "\\\\" + folder.substr(8);
+  } else if (folder.rfind("\\\\?\\", 0) == 0) {
+    folder = folder.substr(4);
+  }
+  while (folder.size() > 3 && IsPathDelim(folder.back())) folder.pop_back();
+  return folder;
+}
+
 }  // namespace
 
 struct FolderEnumeration::Impl {
   HANDLE handle = INVALID_HANDLE_VALUE;  // invalid also when the folder holds no match
   bool open = false;
   bool pending = false;  // `data` holds an entry not yet handed out
-  bool failed = false;
+  std::string folder;    // as the caller gave it, for messages
   WIN32_FIND_DATAW data{};
 };
 
 FolderEnumeration::FolderEnumeration(const std::string& pattern) : impl_(std::make_unique<Impl>()) {
+  impl_->folder = ShownFolder(ParentFolder(pattern));
+  FaultPoint(FileCall::ListOpen, impl_->folder);
   std::wstring search = SearchPattern(pattern);
   impl_->handle = ::FindFirstFileExW(search.c_str(), FindExInfoBasic, &impl_->data,
                                      FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   impl_->pending = impl_->handle != INVALID_HANDLE_VALUE;
-  // ERROR_FILE_NOT_FOUND: the folder is there, nothing in it matches.
-  impl_->open = impl_->pending || ::GetLastError() == ERROR_FILE_NOT_FOUND;
+  if (impl_->pending) {
+    impl_->open = true;
+    return;
+  }
+  const DWORD error = ::GetLastError();
+  // ERROR_FILE_NOT_FOUND: the folder is there, nothing in it matches. A missing folder (or a file
+  // where a folder of the path should be) opens as not open; anything else is a folder that is
+  // there but cannot be listed, which must not pass for an empty one.
+  impl_->open = error == ERROR_FILE_NOT_FOUND;
+  if (!impl_->open && error != ERROR_PATH_NOT_FOUND && error != ERROR_DIRECTORY) {
+    win32::Fail("Cannot read folder", impl_->folder, error);
+  }
 }
 
 FolderEnumeration::~FolderEnumeration() {
   Close();
-}
-
-bool FolderEnumeration::Failed() const {
-  return impl_->failed;
 }
 
 bool FolderEnumeration::IsOpen() const {
@@ -72,8 +94,11 @@ void FolderEnumeration::Close() {
 
 bool FolderEnumeration::Next(DirEntry& entry) {
   if (impl_->handle == INVALID_HANDLE_VALUE) return false;
+  FaultPoint(FileCall::ListNext, impl_->folder);
   if (!impl_->pending && !::FindNextFileW(impl_->handle, &impl_->data)) {
-    impl_->failed = ::GetLastError() != ERROR_NO_MORE_FILES;
+    const DWORD error = ::GetLastError();
+    // The end of the folder, or a listing that broke off: the rest must not pass for absent.
+    if (error != ERROR_NO_MORE_FILES) win32::Fail("Cannot read folder", impl_->folder, error);
     return false;
   }
   impl_->pending = false;
@@ -81,6 +106,8 @@ bool FolderEnumeration::Next(DirEntry& entry) {
   const WIN32_FIND_DATAW& data = impl_->data;
   entry = DirEntry{};
   entry.name = win32::Narrow(data.cFileName);
+  // The listing carries the attributes itself; the point stands where the POSIX side reads them.
+  FaultPoint(FileCall::Stat, impl_->folder + kPathDelim + entry.name);
   entry.attr = AttributesOf(data);
   if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     entry.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |

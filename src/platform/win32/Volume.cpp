@@ -6,6 +6,7 @@
 
 #include "Utf16.h"
 #include "WidePath.h"
+#include "platform/FaultInjection.h"
 
 namespace lx::platform {
 
@@ -21,6 +22,7 @@ std::wstring VolumeQueryPath(const std::string& folder) {
 }  // namespace
 
 std::int64_t FreeSpaceOf(const std::string& folder) {
+  if (FaultStrikes(FileCall::SpaceQuery, folder)) return -1;
   if (folder.empty()) return -1;
   ULARGE_INTEGER available{};
   if (!::GetDiskFreeSpaceExW(VolumeQueryPath(folder).c_str(), &available, nullptr, nullptr)) {
@@ -30,6 +32,7 @@ std::int64_t FreeSpaceOf(const std::string& folder) {
 }
 
 std::string FileSystemNameOf(const std::string& folder) {
+  if (FaultStrikes(FileCall::SpaceQuery, folder)) return {};
   if (folder.empty()) return {};
   std::wstring path = VolumeQueryPath(folder);
   std::wstring mountPoint(std::max<std::size_t>(MAX_PATH, path.size() + 1), L'\0');
