@@ -6,20 +6,26 @@ namespace lx {
 
 TlxRunOutcome RunExport(const TlxExportRequest& request, const TlxArchiveProgress& onProgress,
                         const std::atomic<bool>& cancel) {
+  TlxExportEnd end = TlxExportEnd::Complete;
   const std::optional<std::string> error = ErrorOfRun([&] {
-    TlxProfileArchiver::CreateArchive(request.ArchivePath, request.Profiles,
-                                      request.IncludeResources, onProgress, cancel);
+    end = TlxProfileArchiver::CreateArchive(request.ArchivePath, request.Profiles,
+                                            request.IncludeResources, onProgress, cancel,
+                                            request.Verify);
   });
-  return ExportOutcome(error, cancel.load(), request.ArchivePath);
+  return ExportOutcome(error, cancel.load(), request.ArchivePath,
+                       !error && end == TlxExportEnd::CancelledUnverified);
 }
 
 TlxRunOutcome ExportOutcome(const std::optional<std::string>& error, bool cancelled,
-                            const std::string& archivePath) {
+                            const std::string& archivePath, bool leftUnverified) {
   TlxRunOutcome outcome;
   if (error) outcome.ErrorMessage = *error;
-  if (cancelled) {
+  if (cancelled || leftUnverified) {
     outcome.End = TlxRunEnd::Cancelled;
-    outcome.Text = "Export cancelled.";
+    outcome.Text =
+        leftUnverified
+            ? "Export cancelled while verifying: the archive is complete but was not verified."
+            : "Export cancelled.";
   } else if (error) {
     outcome.End = TlxRunEnd::Failed;
     outcome.Text = "Export failed: " + *error;

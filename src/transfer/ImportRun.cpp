@@ -10,13 +10,16 @@ TlxRunOutcome RunImport(const TlxImportRequest& request, const TlxArchiveProgres
                         const std::atomic<bool>& cancel) {
   std::string warning;
   std::vector<TlxImportedProfile> imported;
+  TlxImportStop stop;
   const std::optional<std::string> error = ErrorOfRun([&] {
     TlxProfileArchiver::ExtractArchive(request.ArchivePath, request.SelectedIndices,
                                        request.TargetVersion, onProgress, cancel, warning,
-                                       &imported);
+                                       &imported, &stop, request.Verify);
   });
   TlxRunOutcome outcome = ImportOutcome(error, cancel.load(), warning);
   outcome.Imported = std::move(imported);
+  outcome.Interrupted = stop.ProfileName;
+  if (!stop.Leftover.empty()) outcome.Leftovers.push_back(stop.Leftover);
   return outcome;
 }
 
