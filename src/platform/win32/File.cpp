@@ -60,6 +60,7 @@ struct File::Impl {
   // ReadUncached: reads go through `aligned`, which holds `alignedFilled` bytes of the file from
   // `alignedStart`; the handle's own position is not used.
   bool unbuffered = false;
+  bool buffered = false;  // fell back to an ordinary handle
   std::int64_t position = 0;
   void* aligned = nullptr;
   std::int64_t alignedStart = 0;
@@ -104,10 +105,28 @@ struct File::Impl {
     at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(start) >> 32);
     DWORD got = 0;
     alignedFilled = 0;
-    if (!::ReadFile(Checked(path), aligned, static_cast<DWORD>(kUnbufferedChunk), &got, &at)) {
-      const DWORD error = ::GetLastError();
-      if (error != ERROR_HANDLE_EOF) Fail("Cannot read file", path, error);
+    auto readAt = [&] {
+      return ::ReadFile(handle, aligned, static_cast<DWORD>(kUnbufferedChunk), &got, &at) != FALSE
+                 ? DWORD{ERROR_SUCCESS}
+                 : ::GetLastError();
+    };
+    Checked(path);
+    DWORD error = readAt();
+    if (error == ERROR_INVALID_PARAMETER && !buffered) {
+      // A device whose sectors are larger than the alignment, or a redirector that took the
+      // flag but refuses such reads: a fresh ordinary handle reads it instead.
+      const HANDLE plain = Open(path, File::Mode::Read, FILE_ATTRIBUTE_NORMAL);
+      if (plain != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(handle);
+        handle = plain;
+        buffered = true;
+        error = readAt();
+      }
+    }
+    if (error == ERROR_HANDLE_EOF) {
       got = 0;
+    } else if (error != ERROR_SUCCESS) {
+      Fail("Cannot read file", path, error);
     }
     alignedStart = start;
     alignedFilled = got;
