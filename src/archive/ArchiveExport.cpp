@@ -3,8 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "archive/ArchiveCopyCheck.h"
 #include "archive/ArchiveNames.h"
 #include "archive/CopyFileWithProgress.h"
+#include "archive/PartialFile.h"
 #include "archive/ProfileArchiver.h"
 #include "archive/ProgressBridge.h"
 #include "archive/TempNames.h"
@@ -146,11 +148,12 @@ class ExportWalk {
 
 }  // namespace
 
-void TlxProfileArchiver::CreateArchive(const std::string& DestPath,
-                                       const std::vector<const TlxProfile*>& Profiles,
-                                       bool IncludeResources, const TlxArchiveProgress& OnProgress,
-                                       const std::atomic<bool>& Cancel,
-                                       std::vector<std::string>* Leftovers) {
+TlxExportEnd TlxProfileArchiver::CreateArchive(const std::string& DestPath,
+                                               const std::vector<const TlxProfile*>& Profiles,
+                                               bool IncludeResources,
+                                               const TlxArchiveProgress& OnProgress,
+                                               const std::atomic<bool>& Cancel, bool Verify,
+                                               std::vector<std::string>* Leftovers) {
   std::int64_t expected = 0;
   for (const TlxProfile* profile : Profiles) {
     if (profile->TotalSizeBytes() <= 0) continue;
@@ -162,6 +165,7 @@ void TlxProfileArchiver::CreateArchive(const std::string& DestPath,
   auto file = CreateExclusiveFile(platform::TempFolder(), "LYProfileExport_" + LocalTimeStamp(),
                                   ".lyprofile");
   TempArchive temp(file->Path(), Leftovers);
+  std::vector<TlxZipWrittenMember> written;
   try {
     TlxZipWriter writer(std::move(file));
     TProgressBridge bridge;
@@ -210,7 +214,7 @@ void TlxProfileArchiver::CreateArchive(const std::string& DestPath,
       manifest.Profiles.push_back(std::move(entry));
     }
     // Files still queued are dropped with the pipeline: the archive goes with them.
-    if (Cancel.load()) return;
+    if (Cancel.load()) return TlxExportEnd::Cancelled;
     pipeline.Flush();
     // The manifest is added without progress reports.
     pipeline.SetProgress(nullptr);
@@ -219,21 +223,41 @@ void TlxProfileArchiver::CreateArchive(const std::string& DestPath,
     manifest.SaveToStream(document);
     writer.AddBuffer(document, "manifest.json", TlxZipWriter::Method::Deflate);
     writer.Close();
+    written = writer.Written();
   } catch (const TlxZipCancelled&) {
     // Cancelled inside a member: the half-written archive is deleted with `temp`.
-    return;
+    return TlxExportEnd::Cancelled;
   }
-  if (Cancel.load()) return;
+  if (Cancel.load()) return TlxExportEnd::Cancelled;
 
-  const bool copied = CopyFileWithProgress(temp.Path(), DestPath, OnProgress, Cancel, 50, 45);
-  if (!copied) return;  // the destination is as it was before the export
-  if (Cancel.load()) {
-    // Cancelled after the copy was complete: the new archive goes again.
-    std::vector<std::string> left = platform::RemoveAsFarAsPossible(DestPath);
-    if (Leftovers != nullptr) Leftovers->insert(Leftovers->end(), left.begin(), left.end());
-    return;
+  // Until committed, the copy lies beside the destination under a name of its own, and goes
+  // again on every way out: the destination is as it was before the export.
+  PartialFile copy(DestPath);
+  if (!CopyIntoWithProgress(temp.Path(), copy, OnProgress, Cancel, 50, 45)) {
+    return TlxExportEnd::Cancelled;
   }
+  if (!Verify) {
+    copy.Commit();
+    if (Cancel.load()) {
+      // Cancelled after the copy was complete: the new archive goes again.
+      std::vector<std::string> left = platform::RemoveAsFarAsPossible(DestPath);
+      if (Leftovers != nullptr) Leftovers->insert(Leftovers->end(), left.begin(), left.end());
+      return TlxExportEnd::Cancelled;
+    }
+    if (OnProgress) OnProgress("Export complete", 100);
+    return TlxExportEnd::Complete;
+  }
+  // Proven before it replaces anything: a copy that does not read back leaves an earlier
+  // archive at the destination as it was.
+  copy.Finish();
+  const bool verified =
+      VerifyArchiveCopy(copy.Path(), DestPath, written, OnProgress, Cancel, 95, 5);
+  // Cancelled while proving it: the archive is complete, and the user keeps it, told that it was
+  // not proven.
+  copy.Commit();
+  if (!verified) return TlxExportEnd::CancelledUnverified;
   if (OnProgress) OnProgress("Export complete", 100);
+  return TlxExportEnd::Complete;
 }
 
 }  // namespace lx

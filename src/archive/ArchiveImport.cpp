@@ -11,6 +11,7 @@
 #include "archive/ImportNames.h"
 #include "archive/ImportRenames.h"
 #include "archive/ImportTempFolder.h"
+#include "archive/InstalledFilesCheck.h"
 #include "archive/MediaDatabaseFixup.h"
 #include "archive/MediaNameRepair.h"
 #include "archive/ProfileArchiver.h"
@@ -92,11 +93,43 @@ std::string BelowBase(const std::string& base, const std::string& relative) {
   return relative.empty() ? std::string() : base + Native(relative);
 }
 
+// A data folder this run made under a fresh name and that no descriptor points at yet: unless
+// its profile is completed, it goes again, so that a stopped import leaves no half profile (nor
+// a disk full of one).
+class UnfinishedDataFolder {
+ public:
+  UnfinishedDataFolder(std::string path, std::string& leftover)
+      : path_(std::move(path)), leftover_(leftover) {}
+  ~UnfinishedDataFolder() {
+    if (kept_) return;
+    try {
+      platform::RemoveFolderTree(platform::LongPath(path_));
+    } catch (const std::exception& e) {
+      leftover_ = e.what();
+    }
+  }
+  UnfinishedDataFolder(const UnfinishedDataFolder&) = delete;
+  UnfinishedDataFolder& operator=(const UnfinishedDataFolder&) = delete;
+  void Keep() { kept_ = true; }
+
+ private:
+  std::string path_;
+  std::string& leftover_;
+  bool kept_ = false;
+};
+
+// A file the archive unpacked, with what the archive records of it.
+struct UnpackedFile {
+  std::string relative;  // below the unpacking folder, "/"-separated
+  std::uint64_t size = 0;
+  std::uint32_t crc = 0;
+};
+
 class Import {
  public:
   Import(const TlxArchiveProgress& onProgress, const std::atomic<bool>& cancel,
-         std::string& warning)
-      : onProgress_(onProgress), cancel_(cancel), warning_(warning) {}
+         std::string& warning, bool verify)
+      : onProgress_(onProgress), cancel_(cancel), warning_(warning), verify_(verify) {}
 
   // Unpacks every member below the temporary folder; false when cancelled. This thread reads
   // and inflates, the writer's threads make the folders and files.
@@ -114,6 +147,7 @@ class Import {
         if (plan.action == TlxMemberPlan::Action::Folder) {
           writer.MakeFolder(base_ + Native(plan.relative));
         } else if (plan.action == TlxMemberPlan::Action::File) {
+          unpacked_.push_back({plan.relative, entry.uncompressedSize, entry.crc});
           writer.BeginFile(base_ + Native(plan.relative), i);
           reader.Extract(i, writer, &cancel_);
           writer.EndFile();
@@ -154,6 +188,7 @@ class Import {
     return true;
   }
 
+  const TlxImportStop& Stop() const { return stop_; }
   const std::string& Base() const { return base_; }
   void SetBase(const std::string& base) { base_ = base; }
 
@@ -176,13 +211,20 @@ class Import {
     }
     const std::string candidate = documents + "Corvanta" + platform::kPathDelim + "Lyrimo" +
                                   platform::kPathDelim + ImportFolderName(profileName);
+    // From here until its descriptor is written, a stop leaves this profile half installed.
+    stop_.ProfileName = profileName;
     const std::string target = CreateUniqueFolder(candidate, profilesRoot);
+    UnfinishedDataFolder unfinished(target, stop_.Leftover);
     platform::GrantFolderAccess(target);
 
     if (!sourceData.empty() && platform::DirectoryExists(sourceData)) {
       CopyFolder(sourceData, target, cancel_);
     }
     if (cancel_.load()) return false;
+    // Proven before the media databases change and before the profile becomes visible.
+    if (verify_ && !CheckInstalledFiles(ExpectedBelow(dataRelative, target), cancel_)) {
+      return false;
+    }
     FixDatabases(target, MovedBelow(renames_, dataRelative));
 
     std::string descriptor;
@@ -194,8 +236,24 @@ class Import {
                  "\": its data was copied to " + target +
                  ", but Lyrimo will not list the profile.");
     }
+    unfinished.Keep();
+    stop_ = {};
     if (imported) imported->push_back({profileName, target, descriptor});
     return true;
+  }
+
+  // The files unpacked below `dataRelative`, where the copy into `target` put them.
+  std::vector<TlxExpectedFile> ExpectedBelow(const std::string& dataRelative,
+                                             const std::string& target) const {
+    std::vector<TlxExpectedFile> files;
+    if (dataRelative.empty()) return files;
+    const std::string prefix = dataRelative + "/";
+    for (const UnpackedFile& file : unpacked_) {
+      if (file.relative.compare(0, prefix.size(), prefix) != 0) continue;
+      files.push_back({target + platform::kPathDelim + Native(file.relative.substr(prefix.size())),
+                       file.size, file.crc});
+    }
+    return files;
   }
 
   // Makes the databases of the new data folder follow the files this profile got under new
@@ -218,8 +276,11 @@ class Import {
   const TlxArchiveProgress& onProgress_;
   const std::atomic<bool>& cancel_;
   std::string& warning_;
+  bool verify_;
   std::string base_;
   TlxImportRenames renames_;
+  std::vector<UnpackedFile> unpacked_;
+  TlxImportStop stop_;
 };
 
 }  // namespace
@@ -230,13 +291,23 @@ void TlxProfileArchiver::ExtractArchive(const std::string& ArchivePath,
                                         const TlxArchiveProgress& OnProgress,
                                         const std::atomic<bool>& Cancel, std::string& WarningMsg,
                                         std::vector<TlxImportedProfile>* Imported,
+                                        TlxImportStop* Stop, bool Verify,
                                         std::vector<std::string>* Leftovers) {
   WarningMsg.clear();
+  if (Stop) *Stop = {};
   if (TargetVersionIndex < 0 || TargetVersionIndex >= kVersionCount) {
     throw Error("Unknown Lyrimo version index " + std::to_string(TargetVersionIndex) + ".");
   }
   TlxImportTempFolder temp(Leftovers);
-  Import import(OnProgress, Cancel, WarningMsg);
+  Import import(OnProgress, Cancel, WarningMsg, Verify);
+  // Also on the ways out by an error.
+  struct TellStop {
+    const Import& import;
+    TlxImportStop* out;
+    ~TellStop() {
+      if (out) *out = import.Stop();
+    }
+  } tellStop{import, Stop};
   // Every member is written through the extended-length form, in which no name is taken for a
   // device.
   import.SetBase(platform::LongPath(temp.Path()));

@@ -15,9 +15,19 @@ constexpr std::size_t kCopyStep = 1024 * 1024;
 bool CopyFileWithProgress(const std::string& Source, const std::string& Dest,
                           const TlxArchiveProgress& OnProgress, const std::atomic<bool>& Cancel,
                           std::int32_t BasePercent, std::int32_t RangePercent) {
+  PartialFile target(Dest);
+  if (!CopyIntoWithProgress(Source, target, OnProgress, Cancel, BasePercent, RangePercent)) {
+    return false;
+  }
+  target.Commit();
+  return true;
+}
+
+bool CopyIntoWithProgress(const std::string& Source, PartialFile& target,
+                          const TlxArchiveProgress& OnProgress, const std::atomic<bool>& Cancel,
+                          std::int32_t BasePercent, std::int32_t RangePercent) {
   platform::File source(Source, platform::File::Mode::Read);
   const std::int64_t size = source.Size();
-  PartialFile target(Dest);
   const std::string status =
       "Copying " + FormatByteSize(size) + " archive to destination (this may take a while)...";
   const std::int32_t top = BasePercent + RangePercent;
@@ -37,10 +47,8 @@ bool CopyFileWithProgress(const std::string& Source, const std::string& Dest,
     target.Rethrow(std::current_exception());
   }
   // Also a cancel that came with the last report: once committed, the copy has replaced what
-  // was at `Dest`, and taking it back would leave nothing there.
-  if (Cancel.load()) return false;
-  target.Commit();
-  return true;
+  // was at the destination, and taking it back would leave nothing there.
+  return !Cancel.load();
 }
 
 }  // namespace lx

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "archive/ArchiveProgress.h"
+#include "archive/PartialFile.h"
 
 namespace lx {
 
@@ -16,6 +17,12 @@ namespace lx {
 // `Dest` untouched. Returns true when the copy was completed, false when `Cancel` stopped it.
 // Failures name `Dest` (not the helper file) and keep the system's cause.
 bool CopyFileWithProgress(const std::string& Source, const std::string& Dest,
+                          const TlxArchiveProgress& OnProgress, const std::atomic<bool>& Cancel,
+                          std::int32_t BasePercent, std::int32_t RangePercent);
+
+// The copying alone, into `Target`, which is left uncommitted: true when all of `Source` went
+// there, false when `Cancel` stopped it.
+bool CopyIntoWithProgress(const std::string& Source, PartialFile& Target,
                           const TlxArchiveProgress& OnProgress, const std::atomic<bool>& Cancel,
                           std::int32_t BasePercent, std::int32_t RangePercent);
 

@@ -45,6 +45,9 @@ bool CopyOneFile(const std::string& from, const std::string& to, const std::atom
     // Fewer bytes than asked: the source ended.
     if (platform::CopyRange(source, dest, kCopyStep) < kCopyStep) break;
   }
+  // On the disk before the descriptor that makes the profile visible is written: a write-back
+  // error of a USB or network documents folder shows only here.
+  dest.Sync();
   dest.Close();
   return true;
 }

@@ -49,7 +49,8 @@ void PartialFile::Write(const std::string& data) {
   }
 }
 
-void PartialFile::Commit() {
+void PartialFile::Finish() {
+  if (finished_) return;
   try {
     // A full disk may show only when the buffers go out.
     file_->Sync();
@@ -57,6 +58,11 @@ void PartialFile::Commit() {
   } catch (...) {
     Rethrow(std::current_exception());
   }
+  finished_ = true;
+}
+
+void PartialFile::Commit() {
+  Finish();
   try {
     platform::RenameFile(path_, dest_, true);
   } catch (const Error& e) {

@@ -23,8 +23,13 @@ class PartialFile {
   platform::File& File() { return *file_; }
   // Writes `data`; a failure names the destination.
   void Write(const std::string& data);
-  // Flushes, closes and renames the file over the destination.
+  // Flushes and closes the file, still under its own name beside the destination: complete
+  // there, and ready to be read back before it takes the destination's place.
+  void Finish();
+  // Finishes the file unless done, and renames it over the destination.
   void Commit();
+  // Where the file is until it is committed.
+  const std::string& Path() const { return path_; }
   // A FileError about the helper file, raised again against the destination; others unchanged.
   [[noreturn]] void Rethrow(const std::exception_ptr& error) const;
 
@@ -32,6 +37,7 @@ class PartialFile {
   std::string dest_;
   std::unique_ptr<platform::File> file_;
   std::string path_;
+  bool finished_ = false;
 };
 
 }  // namespace lx

@@ -28,6 +28,7 @@ struct ExportOptions {
   bool all = false;
   std::vector<std::string> names;
   std::string from;
+  bool noVerify = false;
 };
 
 // The version index `text` names: "7", "Lyrimo 7", "2007", "2007-2009", "0" ... "3" are not
@@ -95,6 +96,7 @@ int RunExport(const ExportOptions& options) {
   request.ArchivePath = options.out;
   request.Profiles = Choose(profiles, options);
   request.IncludeResources = !options.noMedia;
+  request.Verify = !options.noVerify;
   for (const auto& p : profiles) {
     if (std::find(request.Profiles.begin(), request.Profiles.end(), p.get()) !=
         request.Profiles.end()) {
@@ -124,6 +126,8 @@ VerbAction AddExportCommand(CLI::App& app) {
   CLI::Option* all = cmd->add_flag("--all", options->all, "Export every profile");
   cmd->add_option("names", options->names, "The profiles to export, by name")->excludes(all);
   cmd->add_option("--from", options->from, "Only profiles of this Lyrimo version (e.g. 7 or 8)");
+  cmd->add_flag("--no-verify", options->noVerify,
+                "Do not read the archive back from the destination to prove it");
   return [cmd, options]() -> int {
     if (!*cmd) return -1;
     return RunExport(*options);

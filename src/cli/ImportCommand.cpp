@@ -29,6 +29,7 @@ struct ImportOptions {
   bool all = false;
   std::vector<std::int32_t> indices;
   std::vector<std::string> names;
+  bool noVerify = false;
 };
 
 // The version index `text` names ("7", "8", "Lyrimo 7", "Lyrimo 8"); -1 for any other text.
@@ -84,6 +85,7 @@ int RunImport(const ImportOptions& options) {
   TlxImportRequest request;
   request.ArchivePath = options.archive;
   request.TargetVersion = targets.VersionAt(targets.DefaultIndex);
+  request.Verify = !options.noVerify;
   TlxTransferCheck check = CheckImportSource(request, env);
   if (!check.Passed()) return Refuse(check.Text);
   if (!options.target.empty()) {
@@ -144,6 +146,8 @@ VerbAction AddImportCommand(CLI::App& app) {
   cmd->add_option("names", options->names, "The profiles to import, by name")
       ->excludes(all)
       ->excludes(index);
+  cmd->add_flag("--no-verify", options->noVerify,
+                "Do not read the installed files back to check them against the archive");
   return [cmd, options]() -> int {
     if (!*cmd) return -1;
     return RunImport(*options);

@@ -7,6 +7,7 @@
 
 #include "Output.h"
 #include "platform/Error.h"
+#include "zip/ZipMemberCheck.h"
 #include "zip/ZipReader.h"
 
 namespace lx::cli {
@@ -22,6 +23,7 @@ int RunVerify(const std::string& archive) {
   }
   std::size_t bad = 0;
   std::size_t unreadable = 0;
+  std::size_t readFailed = 0;
   for (std::size_t i = 0; i < reader->Count(); ++i) {
     const TlxZipEntry& entry = reader->Entry(i);
     // A member this tool cannot unpack says nothing about whether its data survived the journey.
@@ -38,18 +40,34 @@ int RunVerify(const std::string& archive) {
       case TlxZipReadability::Readable:
         break;
     }
-    try {
-      // The reader compares each member's CRC-32 with the directory's as it inflates.
-      reader->Extract(i, [](const void*, std::size_t) {});
-    } catch (const Error& e) {
-      ++bad;
-      WriteErr(entry.name + ": " + e.what() + "\n");
+    const TlxMemberCheck check = CheckMember(*reader, i);
+    switch (check.condition) {
+      case TlxMemberCondition::Intact:
+        break;
+      case TlxMemberCondition::Damaged:
+        ++bad;
+        WriteErr(entry.name + ": " + check.detail + "\n");
+        break;
+      case TlxMemberCondition::ReadFailed:
+        ++readFailed;
+        WriteErr(entry.name + ": could not be read: " + check.detail + "\n");
+        break;
     }
   }
-  const std::string ofAll = " of " + std::to_string(reader->Count()) + " members ";
-  if (bad > 0) WriteErr(std::to_string(bad) + ofAll + "are damaged.\n");
+  const std::string count = std::to_string(reader->Count());
+  const std::string ofAll = " of " + count + " members ";
+  if (readFailed > 0) {
+    // A failed read says nothing about the bytes: the archive may be intact.
+    WriteErr(count + " members: " + std::to_string(readFailed) + " could not be read, " +
+             std::to_string(bad) + " damaged.\n");
+    WriteErr(
+        "A member that could not be read may still be intact: check the drive or its "
+        "connection and verify again.\n");
+  } else if (bad > 0) {
+    WriteErr(std::to_string(bad) + ofAll + "are damaged.\n");
+  }
   if (unreadable > 0) WriteErr(std::to_string(unreadable) + ofAll + "cannot be read.\n");
-  if (bad > 0 || unreadable > 0) return kExitFailure;
+  if (bad > 0 || unreadable > 0 || readFailed > 0) return kExitFailure;
   WriteOut(std::to_string(reader->Count()) + " members, all intact.\n");
   return kExitOk;
 }

@@ -16,6 +16,11 @@ class File {
     CreateAlways,  // create or truncate, write only
     CreateNew,     // create; fails when the name exists (exclusive creation)
     ReadWrite,     // existing file, read and write
+    // Existing file, read only, its bytes coming from the medium rather than from what the
+    // system still keeps in memory of it: to prove what was written. Whatever of the file is
+    // still waiting to be written goes out first (a failure there raises as a write would).
+    // Where the system cannot bypass its cache, reads are served as in Read.
+    ReadUncached,
   };
 
   File(const std::string& path, Mode mode);

@@ -17,8 +17,9 @@ TlxRunOutcome RunExport(const TlxExportRequest& request, const TlxArchiveProgres
                         const std::atomic<bool>& cancel);
 
 // The outcome of an export to `archivePath` that raised `error` (or nothing) with the cancel
-// request `cancelled` as the run saw it at its end.
+// request `cancelled` as the run saw it at its end. `leftUnverified`: cancelled while the
+// archive at the destination was read back, so it is there, complete but not proven.
 TlxRunOutcome ExportOutcome(const std::optional<std::string>& error, bool cancelled,
-                            const std::string& archivePath);
+                            const std::string& archivePath, bool leftUnverified = false);
 
 }  // namespace lx

@@ -11,14 +11,17 @@ TlxRunOutcome RunImport(const TlxImportRequest& request, const TlxArchiveProgres
   std::string warning;
   std::vector<TlxImportedProfile> imported;
   std::vector<std::string> leftovers;
+  TlxImportStop stop;
   const std::optional<std::string> error = ErrorOfRun([&] {
     TlxProfileArchiver::ExtractArchive(request.ArchivePath, request.SelectedIndices,
                                        request.TargetVersion, onProgress, cancel, warning,
-                                       &imported, &leftovers);
+                                       &imported, &stop, request.Verify, &leftovers);
   });
   TlxRunOutcome outcome = ImportOutcome(error, cancel.load(), warning);
   outcome.Imported = std::move(imported);
-  outcome.Leftovers = std::move(leftovers);
+  outcome.Interrupted = stop.ProfileName;
+  if (!stop.Leftover.empty()) outcome.Leftovers.push_back(stop.Leftover);
+  outcome.Leftovers.insert(outcome.Leftovers.end(), leftovers.begin(), leftovers.end());
   return outcome;
 }
 

@@ -5,8 +5,8 @@
 
 namespace lx {
 
-TlxZipFileSource::TlxZipFileSource(const std::string& path)
-    : file_(path, platform::File::Mode::Read), size_(static_cast<std::uint64_t>(file_.Size())) {}
+TlxZipFileSource::TlxZipFileSource(const std::string& path, platform::File::Mode mode)
+    : file_(path, mode), size_(static_cast<std::uint64_t>(file_.Size())) {}
 
 void TlxZipFileSource::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) {
   if (offset > size_ || size > size_ - offset) throw Error(zip::kErrRead);

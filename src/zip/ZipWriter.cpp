@@ -267,6 +267,15 @@ void TlxZipWriter::Close() {
   output_.reset();
 }
 
+std::vector<TlxZipWrittenMember> TlxZipWriter::Written() const {
+  std::vector<TlxZipWrittenMember> written;
+  written.reserve(entries_.size());
+  for (const Entry& e : entries_) {
+    written.push_back({e.name, e.method, e.crc, e.rawSize, e.packedSize});
+  }
+  return written;
+}
+
 void TlxZipWriter::WriteEndRecords(std::uint64_t dirOffset, std::uint64_t dirSize, bool zip64) {
   const auto count = static_cast<std::uint64_t>(entries_.size());
   std::string out;

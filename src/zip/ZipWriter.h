@@ -26,6 +26,15 @@ struct TlxZipSourceInfo {
   std::uint32_t attributes = 0;
 };
 
+// A member as the writer wrote it: what a reader of the finished archive must find.
+struct TlxZipWrittenMember {
+  std::string name;
+  zip::Method method = zip::Method::Stored;
+  std::uint32_t crc = 0;
+  std::uint64_t rawSize = 0;
+  std::uint64_t packedSize = 0;
+};
+
 // Writes a new ZIP archive member by member, streaming: each source is read once in large
 // chunks, and neither a member nor the archive is ever held whole in memory. The layout is the
 // profile archive's: UTF-8 names (flag bit 11), no data descriptors (each local header is
@@ -87,6 +96,8 @@ class TlxZipWriter {
   // Writes the central directory and the end records, then closes the file.
   void Close();
   bool IsOpen() const { return output_ != nullptr; }
+  // Every member written so far, in order; still there once the archive is closed.
+  std::vector<TlxZipWrittenMember> Written() const;
   std::size_t EntryCount() const { return entries_.size(); }
 
  private:

@@ -168,19 +168,29 @@ TEST_P(SampleHostRoundTrip, EveryMemberAndTheManifestReadBack) {
                                "template.txt"),
             media ? 1u : 0u);
 
-  // Progress: adding 0..50, copying 50..95, and "Export complete" at 100 last.
+  // Progress: adding 0..50, copying 50..95, verifying every member 95..100, and "Export
+  // complete" at 100 last.
   ASSERT_FALSE(progress.calls.empty());
   EXPECT_EQ(progress.calls.back().status, "Export complete");
   EXPECT_EQ(progress.calls.back().percent, 100);
-  bool copying = false;
+  int phase = 0;  // adding, copying, verifying
+  std::size_t lastCopy = 0;
+  std::vector<std::string> verified;
   for (std::size_t i = 0; i + 1 < progress.calls.size(); ++i) {
     const ProgressCall& call = progress.calls[i];
     if (StartsWith(call.status, "Adding: ")) {
-      EXPECT_FALSE(copying) << "adding after copying began";
+      EXPECT_EQ(phase, 0) << "adding after copying began";
       EXPECT_GE(call.percent, 0);
       EXPECT_LE(call.percent, 50);
+    } else if (StartsWith(call.status, "Verifying: ")) {
+      phase = 2;
+      if (verified.empty() || verified.back() != call.status) verified.push_back(call.status);
+      EXPECT_GE(call.percent, 95);
+      EXPECT_LE(call.percent, 100);
     } else {
-      copying = true;
+      EXPECT_LE(phase, 1) << "copying after verifying began";
+      phase = 1;
+      lastCopy = i;
       EXPECT_TRUE(StartsWith(call.status, "Copying ")) << call.status;
       EXPECT_NE(call.status.find(" archive to destination (this may take a while)..."),
                 std::string::npos);
@@ -188,7 +198,9 @@ TEST_P(SampleHostRoundTrip, EveryMemberAndTheManifestReadBack) {
       EXPECT_LE(call.percent, 95);
     }
   }
-  EXPECT_EQ(progress.calls[progress.calls.size() - 2].percent, 95);
+  EXPECT_EQ(progress.calls[lastCopy].percent, 95);
+  EXPECT_EQ(verified.size(), archive.names.size());
+  EXPECT_EQ(verified.back(), "Verifying: manifest.json");
   EXPECT_TRUE(box.TempLeftovers().empty());
   EXPECT_EQ(test::FolderNames(box.out), std::vector<std::string>{"sample.lyprofile"});
 }

@@ -320,6 +320,14 @@ TEST_P(ExportFaults, CancelAtEveryReportLeavesTheDiskAsItWas) {
       ExpectArchiveWritten(box);
       continue;
     }
+    if (progress.calls[n - 1].status.rfind("Verifying: ", 0) == 0) {
+      // The archive was complete and being read back: it stays, said to be unverified.
+      EXPECT_EQ(outcome.Text,
+                "Export cancelled while verifying: the archive is complete but was not verified.");
+      ExpectArchiveWritten(box);
+      ExpectHostUnchanged();
+      continue;
+    }
     EXPECT_EQ(outcome.Text, "Export cancelled.");
     EXPECT_FALSE(progress.Completed("Export complete"));
     ExpectNothingChanged(box, destExisted);

@@ -10,6 +10,7 @@
 
 #include "ErrorOf.h"
 #include "ImportTestSupport.h"
+#include "ReadBackDrive.h"
 #include "TempFolder.h"
 #include "ZipTestSupport.h"
 #include "archive/ProfileArchiver.h"
@@ -54,6 +55,7 @@ struct Outcome {
   std::string warning;
   std::vector<TlxImportedProfile> imported;
   std::vector<std::pair<std::string, int>> progress;
+  TlxImportStop stop;
 };
 
 Outcome Import(const std::string& archive, const std::vector<std::int32_t>& indices,
@@ -67,7 +69,7 @@ Outcome Import(const std::string& archive, const std::vector<std::int32_t>& indi
         outcome.progress.emplace_back(status, percent);
         if (status.rfind(cancelAt, 0) == 0) flag = true;
       },
-      flag, outcome.warning, &outcome.imported);
+      flag, outcome.warning, &outcome.imported, &outcome.stop);
   return outcome;
 }
 
@@ -550,11 +552,69 @@ TEST_F(ArchiveImportTest, CancellationLeavesWhatWasDoneAndCleansUp) {
   Outcome second = Import(archive, {0, 1}, &cancel, "Importing: B");
   ASSERT_EQ(second.imported.size(), 1u);
   EXPECT_TRUE(platform::FileExists(host_.ProfilesRoot() + "A.lyp"));
-  // The profile being handled keeps its folder, but without a descriptor the host never sees it.
-  EXPECT_TRUE(platform::DirectoryExists(host_.DataRoot() + "B"));
+  // The profile being handled loses the data folder this run made for it: no half profile stays.
+  EXPECT_FALSE(platform::PathExistsQuiet(host_.DataRoot() + "B"));
   EXPECT_FALSE(platform::PathExistsQuiet(host_.ProfilesRoot() + "B.lyp"));
+  EXPECT_EQ(second.stop.ProfileName, "B");
+  EXPECT_EQ(second.stop.Leftover, "");
   EXPECT_EQ(second.progress.back().first, "Importing: B");
   ExpectNoTempLeft();
+}
+
+// Each installed file is read back from the disk before its profile becomes visible: one that
+// does not hold the archive's bytes, or cannot be read, fails the import naming it, and its
+// profile loses its data folder; the profile installed before stays.
+TEST_F(ArchiveImportTest, AnInstalledFileThatDoesNotReadBackFailsItsProfile) {
+  const struct {
+    const char* what;
+    const char* first;   // installed completely
+    const char* second;  // its file does not read back
+    const char* readFailure;
+    const char* expected;
+  } cases[] = {
+      {"a byte changed", "A", "B", "", "does not hold what the archive holds"},
+      {"a read fails", "C", "D", "Input/output error", "Input/output error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string archive = Archive(std::vector<std::string>{c.first, c.second});
+    const std::string data = host_.DataRoot() + c.second;
+    bool flipped = false;
+    test::ReadBackDrive drive(
+        data + kSlash,
+        [&](const std::string& path) {
+          if (flipped || *c.readFailure != '\0') return;
+          flipped = true;
+          test::FlipByte(path, 0);
+        },
+        c.readFailure);
+    std::atomic<bool> cancel{false};
+    std::string warning;
+    std::vector<TlxImportedProfile> imported;
+    TlxImportStop stop;
+    const std::string error = test::ErrorOf([&] {
+      TlxProfileArchiver::ExtractArchive(archive, {0, 1}, 3, nullptr, cancel, warning, &imported,
+                                         &stop);
+    });
+    EXPECT_NE(error.find(data), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    ASSERT_EQ(imported.size(), 1u);
+    EXPECT_TRUE(platform::FileExists(host_.ProfilesRoot() + c.first + ".lyp"));
+    EXPECT_FALSE(platform::PathExistsQuiet(data));
+    EXPECT_FALSE(platform::PathExistsQuiet(host_.ProfilesRoot() + c.second + ".lyp"));
+    EXPECT_EQ(stop.ProfileName, c.second);
+    EXPECT_GT(drive.Opened(), 0);
+  }
+  ExpectNoTempLeft();
+  // Without the check nothing is read back.
+  const std::string archive = Archive(std::vector<std::string>{"E"});
+  test::ReadBackDrive drive(host_.DataRoot(), nullptr, "");
+  std::atomic<bool> cancel{false};
+  std::string warning;
+  TlxProfileArchiver::ExtractArchive(archive, {0}, 3, nullptr, cancel, warning, nullptr, nullptr,
+                                     false);
+  EXPECT_TRUE(platform::FileExists(host_.ProfilesRoot() + "E.lyp"));
+  EXPECT_EQ(drive.Opened(), 0);
 }
 
 // A cancel while a member of a gigabyte is being unpacked is seen within that member: the run

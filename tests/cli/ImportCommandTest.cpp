@@ -88,6 +88,22 @@ TEST(ImportCommand, ImportsIntoTheHighestVersionAndPrintsWhereTo) {
             "  descriptor:  " + target.Descriptor("Lyrimo.v8", "Youth Service_1"));
 }
 
+// Scripts that prove the result themselves may skip the read-back; the run is otherwise the same.
+TEST(ImportCommand, ExportAndImportTakeNoVerify) {
+  SampleArchive();
+  Target target;
+  const std::string archive = target.root / "unproven.lyprofile";
+  std::vector<std::string> args = test::SampleHostOptions();
+  args.insert(args.end(), {"export", "--no-verify", "--out", archive, "Youth Service"});
+  auto exported = RunTool(args);
+  ASSERT_EQ(exported.exitCode, 0) << exported.err;
+  auto imported = target.Run({archive, "--no-verify", "--all"});
+  ASSERT_EQ(imported.exitCode, 0) << imported.err;
+  EXPECT_EQ(Lines(imported.out)[0], "Profiles imported successfully.");
+  EXPECT_TRUE(platform::FileExists(target.Descriptor("Lyrimo.v8", "Youth Service")));
+  EXPECT_EQ(target.Run({archive, "--no-verify=maybe", "--all"}).exitCode, 2);
+}
+
 TEST(ImportCommand, TheWindowsChecksWithTheirTexts) {
   SampleArchive();
   Target target;

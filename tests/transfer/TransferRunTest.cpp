@@ -26,15 +26,20 @@ TEST(TransferRun, ExportOutcomes) {
     bool cancelled;
     TlxRunEnd end;
     const char* text;
+    bool unverified = false;
   } cases[] = {
       {std::nullopt, false, TlxRunEnd::Succeeded,
        "Profiles exported successfully to:\r\nE:\\out.lyprofile"},
       {std::nullopt, true, TlxRunEnd::Cancelled, "Export cancelled."},
       {"disk full", false, TlxRunEnd::Failed, "Export failed: disk full"},
       {"disk full", true, TlxRunEnd::Cancelled, "Export cancelled."},
+      // Stopped while the archive was read back: it is there, complete, but not proven.
+      {std::nullopt, true, TlxRunEnd::Cancelled,
+       "Export cancelled while verifying: the archive is complete but was not verified.", true},
   };
   for (const auto& c : cases) {
-    const TlxRunOutcome outcome = ExportOutcome(c.error, c.cancelled, "E:\\out.lyprofile");
+    const TlxRunOutcome outcome =
+        ExportOutcome(c.error, c.cancelled, "E:\\out.lyprofile", c.unverified);
     EXPECT_EQ(outcome.End, c.end) << c.text;
     EXPECT_EQ(outcome.Text, c.text);
     EXPECT_EQ(outcome.ErrorMessage, c.error.value_or(""));

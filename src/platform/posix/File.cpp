@@ -22,6 +22,7 @@ namespace {
 int OpenFlags(File::Mode mode) {
   switch (mode) {
     case File::Mode::Read:
+    case File::Mode::ReadUncached:
       return O_RDONLY;
     case File::Mode::CreateAlways:
       return O_WRONLY | O_CREAT | O_TRUNC;
@@ -33,6 +34,24 @@ int OpenFlags(File::Mode mode) {
   return O_RDONLY;
 }
 
+bool OpensExisting(File::Mode mode) {
+  return mode == File::Mode::Read || mode == File::Mode::ReadWrite ||
+         mode == File::Mode::ReadUncached;
+}
+
+// Writes out what the system still holds of the file, then has it forget the file's pages, so
+// that the reads that follow go to the medium. Only pages written out can be dropped.
+void DropCache(int fd, const std::string& path) {
+  while (::fdatasync(fd) != 0) {
+    if (errno == EINTR) continue;
+    // Nothing to write out where the file system keeps no such state (a pipe, some FUSE).
+    if (errno == EINVAL || errno == EROFS) break;
+    Fail("Cannot write file", path, errno);
+  }
+  // Only advice: a file system that keeps the file in memory anyway (tmpfs) ignores it.
+  (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+}
+
 }  // namespace
 
 struct File::Impl {
@@ -41,20 +60,26 @@ struct File::Impl {
 };
 
 File::File(const std::string& path, Mode mode) : impl_(std::make_unique<Impl>()), path_(path) {
-  FaultPoint(
-      mode == Mode::Read || mode == Mode::ReadWrite ? FileCall::OpenForRead : FileCall::Create,
-      path);
-  impl_->written = mode != Mode::Read;
+  FaultPoint(OpensExisting(mode) ? FileCall::OpenForRead : FileCall::Create, path);
+  impl_->written = !OpensExisting(mode) || mode == Mode::ReadWrite;
   impl_->fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
   if (impl_->fd < 0) {
-    Fail(mode == Mode::Read || mode == Mode::ReadWrite ? "Cannot open file" : "Cannot create file",
-         path, errno);
+    Fail(OpensExisting(mode) ? "Cannot open file" : "Cannot create file", path, errno);
   }
   struct stat st {};
   if (::fstat(impl_->fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(impl_->fd);
     impl_->fd = -1;
     Fail("Cannot open file", path, EISDIR);
+  }
+  if (mode == Mode::ReadUncached) {
+    try {
+      DropCache(impl_->fd, path);
+    } catch (...) {
+      ::close(impl_->fd);
+      impl_->fd = -1;
+      throw;
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "SystemError.h"
 #include "WidePath.h"
@@ -26,6 +27,7 @@ struct OpenRule {
 OpenRule RuleFor(File::Mode mode) {
   switch (mode) {
     case File::Mode::Read:
+    case File::Mode::ReadUncached:
       // Others may go on reading and writing, and may rename or delete the file.
       return {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING};
     case File::Mode::CreateAlways:
@@ -41,30 +43,120 @@ OpenRule RuleFor(File::Mode mode) {
 // One ReadFile or WriteFile moves at most this much.
 constexpr std::size_t kMaxChunk = 1u << 30;
 
+bool OpensExisting(File::Mode mode) {
+  return mode == File::Mode::Read || mode == File::Mode::ReadWrite ||
+         mode == File::Mode::ReadUncached;
+}
+
+// An unbuffered handle reads whole sectors only, into memory and at file offsets aligned to the
+// sector size. A page (4096 bytes) is a multiple of every sector size in use.
+constexpr std::size_t kSectorAlign = 4096;
+constexpr std::size_t kUnbufferedChunk = 1u << 20;
+
 }  // namespace
 
 struct File::Impl {
   HANDLE handle = INVALID_HANDLE_VALUE;
   bool written = false;  // opened for writing: a failing close may have lost data
+  // ReadUncached: reads go through `aligned`, which holds `alignedFilled` bytes of the file from
+  // `alignedStart`; the handle's own position is not used.
+  bool unbuffered = false;
+  bool buffered = false;  // fell back to an ordinary handle
+  std::int64_t position = 0;
+  void* aligned = nullptr;
+  std::int64_t alignedStart = 0;
+  std::size_t alignedFilled = 0;
+
+  ~Impl() {
+    if (aligned != nullptr) ::VirtualFree(aligned, 0, MEM_RELEASE);
+  }
 
   HANDLE Checked(const std::string& path) const {
     if (handle == INVALID_HANDLE_VALUE) Fail("File is closed", path, ERROR_INVALID_HANDLE);
     return handle;
   }
+
+  HANDLE Open(const std::string& path, File::Mode mode, DWORD flags) const {
+    const OpenRule rule = RuleFor(mode);
+    return ::CreateFileW(win32::WideLongPath(path).c_str(), rule.access, rule.share, nullptr,
+                         rule.disposition, flags, nullptr);
+  }
+
+  // Reads up to `size` bytes at `position` through the aligned buffer.
+  std::size_t ReadUnbuffered(const std::string& path, char* out, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+      if (position < alignedStart ||
+          position >= alignedStart + static_cast<std::int64_t>(alignedFilled)) {
+        FillAligned(path, position - position % static_cast<std::int64_t>(kSectorAlign));
+        if (position >= alignedStart + static_cast<std::int64_t>(alignedFilled)) break;  // end
+      }
+      const auto offset = static_cast<std::size_t>(position - alignedStart);
+      const std::size_t step = std::min(alignedFilled - offset, size - done);
+      std::memcpy(out + done, static_cast<const char*>(aligned) + offset, step);
+      done += step;
+      position += static_cast<std::int64_t>(step);
+    }
+    return done;
+  }
+
+  void FillAligned(const std::string& path, std::int64_t start) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(start) & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(start) >> 32);
+    DWORD got = 0;
+    alignedFilled = 0;
+    auto readAt = [&] {
+      return ::ReadFile(handle, aligned, static_cast<DWORD>(kUnbufferedChunk), &got, &at) != FALSE
+                 ? DWORD{ERROR_SUCCESS}
+                 : ::GetLastError();
+    };
+    Checked(path);
+    DWORD error = readAt();
+    if (error == ERROR_INVALID_PARAMETER && !buffered) {
+      // A device whose sectors are larger than the alignment, or a redirector that took the
+      // flag but refuses such reads: a fresh ordinary handle reads it instead.
+      const HANDLE plain = Open(path, File::Mode::Read, FILE_ATTRIBUTE_NORMAL);
+      if (plain != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(handle);
+        handle = plain;
+        buffered = true;
+        error = readAt();
+      }
+    }
+    if (error == ERROR_HANDLE_EOF) {
+      got = 0;
+    } else if (error != ERROR_SUCCESS) {
+      Fail("Cannot read file", path, error);
+    }
+    alignedStart = start;
+    alignedFilled = got;
+  }
 };
 
 File::File(const std::string& path, Mode mode) : impl_(std::make_unique<Impl>()), path_(path) {
-  FaultPoint(
-      mode == Mode::Read || mode == Mode::ReadWrite ? FileCall::OpenForRead : FileCall::Create,
-      path);
-  impl_->written = mode != Mode::Read;
-  OpenRule rule = RuleFor(mode);
-  impl_->handle = ::CreateFileW(win32::WideLongPath(path).c_str(), rule.access, rule.share, nullptr,
-                                rule.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  FaultPoint(OpensExisting(mode) ? FileCall::OpenForRead : FileCall::Create, path);
+  impl_->written = !OpensExisting(mode) || mode == Mode::ReadWrite;
+  if (mode == Mode::ReadUncached) {
+    // A handle of its own that bypasses the system's cache, so every byte comes from the medium.
+    // The writer flushed its handle before closing it; what the cache still holds is not read.
+    impl_->aligned =
+        ::VirtualAlloc(nullptr, kUnbufferedChunk, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (impl_->aligned != nullptr) {
+      impl_->handle = impl_->Open(path, mode, FILE_FLAG_NO_BUFFERING | FILE_FLAG_SEQUENTIAL_SCAN);
+      impl_->unbuffered = impl_->handle != INVALID_HANDLE_VALUE;
+    }
+    // Some redirectors and file systems refuse unbuffered handles: a fresh ordinary handle
+    // then, which at least sees what the medium was last told.
+    if (impl_->handle == INVALID_HANDLE_VALUE) {
+      impl_->handle = impl_->Open(path, mode, FILE_ATTRIBUTE_NORMAL);
+    }
+  } else {
+    impl_->handle = impl_->Open(path, mode, FILE_ATTRIBUTE_NORMAL);
+  }
   if (impl_->handle == INVALID_HANDLE_VALUE) {
     DWORD error = ::GetLastError();
-    Fail(mode == Mode::Read || mode == Mode::ReadWrite ? "Cannot open file" : "Cannot create file",
-         path, error);
+    Fail(OpensExisting(mode) ? "Cannot open file" : "Cannot create file", path, error);
   }
 }
 
@@ -76,6 +168,7 @@ File::~File() {
 
 std::size_t File::Read(void* buffer, std::size_t size) {
   FaultPoint(FileCall::Read, path_);
+  if (impl_->unbuffered) return impl_->ReadUnbuffered(path_, static_cast<char*>(buffer), size);
   HANDLE handle = impl_->Checked(path_);
   auto* out = static_cast<char*>(buffer);
   std::size_t done = 0;
@@ -110,6 +203,11 @@ void File::Write(const void* data, std::size_t size) {
 }
 
 void File::Seek(std::int64_t offset) {
+  if (impl_->unbuffered) {
+    impl_->Checked(path_);
+    impl_->position = offset;
+    return;
+  }
   LARGE_INTEGER to{};
   to.QuadPart = offset;
   if (!::SetFilePointerEx(impl_->Checked(path_), to, nullptr, FILE_BEGIN)) {
@@ -119,6 +217,7 @@ void File::Seek(std::int64_t offset) {
 }
 
 std::int64_t File::Position() const {
+  if (impl_->unbuffered) return impl_->position;
   LARGE_INTEGER zero{};
   LARGE_INTEGER at{};
   if (!::SetFilePointerEx(impl_->Checked(path_), zero, &at, FILE_CURRENT)) {
