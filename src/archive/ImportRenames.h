@@ -22,13 +22,14 @@ struct TlxPathRename {
 struct TlxImportRenames {
   // Members whose names had to be repaired for Windows (a forbidden character, a reserved device
   // name, a trailing dot or blank): full name as stored -> the repaired full name, before any
-  // number against a clash. A repair follows from the name alone, so it holds wherever that name
-  // occurs, in every profile of the archive.
+  // number against a clash and before a profile's own folder is given.
   TlxRenameMap repaired;
   // Every file unpacked under another path than the archive gives it (repaired, numbered against
   // a clash, or both), as paths below the unpacking folder. One per stored path: the first member
   // of that path in directory order, which is the one that keeps the name when others clash with
-  // it (an exact duplicate then moves nothing that a stored value could tell apart).
+  // it (an exact duplicate then moves nothing that a stored value could tell apart). A profile's
+  // member keeps the profile's name as stored on the archive's side, whatever it holds, so that
+  // both paths have as many parts.
   std::vector<TlxPathRename> moved;
   // Each profile of the archive, by the name its members give it ("profiles/<name>/...") exactly
   // as stored -> the folder below "profiles" it was unpacked in. Every profile has a folder of

@@ -56,8 +56,10 @@ enum class TlxFixupPass {
 // changes only where it names such a file: it is the file's old path, or ends in a folder
 // delimiter ("\" or "/") followed by it, with either delimiter; or it is the file's old name
 // alone, unless that name is in `sharedNames` (other files of the profile bear it too, so the
-// value cannot tell which it meant). Names are compared exactly, case included; what goes before
-// the path (a drive, a UNC prefix) and every other value stay as they were.
+// value cannot tell which it meant) or is the path of a file at the top of the folder. A value
+// that names another file of the folder (its path ends in the moved file's path) stays. Names
+// are compared exactly, case included; what goes before the path (a drive, a UNC prefix) and
+// every other value stay as they were, and no value is renamed twice.
 // A database lacking one of the tables or columns only goes without those changes; a "*.db" file
 // that is no SQLite database at all (Windows' "Thumbs.db") is passed over.
 TlxFixupResult FixupMediaDatabases(const std::string& dataFolder,

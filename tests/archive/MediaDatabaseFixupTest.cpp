@@ -240,6 +240,22 @@ TEST_F(MediaDatabaseFixupTest, MovedFilesFollowTheirOwnPaths) {
   EXPECT_EQ(FixOne(values, moved).at("media.source_filename"), after);
 }
 
+// A value that names another file of the folder, one whose path ends in a moved file's path,
+// is that file's: it stays. A name alone holding a backslash is its file's name, not a path.
+TEST_F(MediaDatabaseFixupTest, RowsOfOtherFilesOfTheSameNameStay) {
+  test::TempFolder folder;
+  test::WriteFile(folder / "R/x.jpg", "kept its name");
+  MakeDatabase(folder / "Main.db",
+               {"x.jpg", "C:\\D\\x.jpg", "R\\x.jpg", "C:\\D\\R\\x.jpg", "a\\b.jpg", "b.jpg"});
+  ASSERT_TRUE(
+      FixupMediaDatabases(folder.Path(),
+                          {{"x.jpg", "x_1.jpg"}, {"V/a\\b.jpg", "V/a-b.jpg"}, {"b.jpg", "b_1.jpg"}})
+          .complete);
+  EXPECT_EQ(Read(folder / "Main.db").at("media.filename"),
+            (std::vector<std::string>{"x_1.jpg", "C:\\D\\x_1.jpg", "R\\x.jpg", "C:\\D\\R\\x.jpg",
+                                      "a-b.jpg", "b_1.jpg"}));
+}
+
 // A name that other files of the profile bear too tells no file: rows giving it alone stay,
 // while rows giving the path follow. A name that several files bear but that all moved to the
 // same new name is renamed.
