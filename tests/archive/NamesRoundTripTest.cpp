@@ -5,6 +5,7 @@
 // that file got, or is left as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <map>
