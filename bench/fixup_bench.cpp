@@ -87,7 +87,8 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-double Time(const std::string& folder, const TlxRenameMap& renames, TlxFixupPass pass) {
+double Time(const std::string& folder, const std::vector<TlxPathRename>& renames,
+            TlxFixupPass pass) {
   const auto start = std::chrono::steady_clock::now();
   const TlxFixupResult result = FixupMediaDatabases(folder, renames, {}, pass);
   const double seconds = Seconds(start);
@@ -124,10 +125,10 @@ int main(int argc, char** argv) {
   std::printf("|---|---|---|---|---|---|\n");
   bool same = true;
   for (int renamed : {100, 300, 1000, 3000, 10000}) {
-    TlxRenameMap renames;
+    std::vector<TlxPathRename> renames;
     for (int i = 0; i < renamed; ++i) {
-      renames["profiles/P/P Data/Resources/Images/" + OldName(i)] =
-          "profiles/P/P Data/Resources/Images/" + SanitizeFileName(OldName(i));
+      renames.push_back(
+          {"Resources/Images/" + OldName(i), "Resources/Images/" + SanitizeFileName(OldName(i))});
     }
 
     const std::string onePass = Prepare(root + d + "one", renamed);

@@ -77,18 +77,7 @@ std::unique_ptr<TlxProfileManifest> ReadManifest(TlxZipReader& reader) {
   FailMember(reader.Entry(member).name, e);
 }
 
-// Where a file or folder of the archive was unpacked, below the unpacking folder, given its name
-// as the export writes it; "" when such a name would not have been unpacked.
-std::string UnpackedRelative(const std::string& storedName) {
-  TlxImportRenames unused;
-  TlxZipEntry entry;
-  entry.name = storedName;
-  const std::vector<TlxMemberPlan> plan = PlanExtraction({entry}, unused);
-  if (plan[0].action == TlxMemberPlan::Action::Skip) return {};
-  return plan[0].relative;
-}
-
-// `relative` (as UnpackedRelative gives it) below the unpacking folder `base`; "" for "".
+// `relative` (as UnpackedPlace gives it) below the unpacking folder `base`; "" for "".
 std::string BelowBase(const std::string& base, const std::string& relative) {
   return relative.empty() ? std::string() : base + Native(relative);
 }
@@ -200,9 +189,10 @@ class Import {
   bool InstallOne(const std::string& profileName, const std::string& profilesRoot,
                   std::vector<TlxImportedProfile>* imported) {
     const std::string source = "profiles/" + profileName + "/" + profileName;
-    const std::string dataRelative = UnpackedRelative(source + " Data");
+    const std::string dataRelative = UnpackedPlace(renames_, source + " Data", true);
     const std::string sourceData = BelowBase(base_, dataRelative);
-    const std::string sourceDescriptor = BelowBase(base_, UnpackedRelative(source + ".lyp"));
+    const std::string sourceDescriptor =
+        BelowBase(base_, UnpackedPlace(renames_, source + ".lyp", false));
 
     platform::CreateFolderTree(profilesRoot);
     const std::string documents = CommonDocumentsPath();
@@ -225,7 +215,7 @@ class Import {
     if (verify_ && !CheckInstalledFiles(ExpectedBelow(dataRelative, target), cancel_)) {
       return false;
     }
-    FixDatabases(target, MovedBelow(renames_, dataRelative));
+    FixDatabases(target, profileName, RenamesBelow(renames_, dataRelative));
 
     std::string descriptor;
     if (!sourceDescriptor.empty() && platform::FileExists(sourceDescriptor)) {
@@ -257,11 +247,13 @@ class Import {
   }
 
   // Makes the databases of the new data folder follow the files this profile got under new
-  // names, and the repairs of the whole archive. Databases left unpatched bring the warning,
-  // with what went wrong for each.
-  void FixDatabases(const std::string& target, const std::vector<TlxPathRename>& moved) {
-    if (renames_.repaired.empty() && moved.empty()) return;
-    const TlxFixupResult result = FixupMediaDatabases(target, renames_.repaired, moved);
+  // names. Databases left unpatched bring the warning, with what went wrong for each; names the
+  // databases had to keep bring a note of their own.
+  void FixDatabases(const std::string& target, const std::string& profileName,
+                    const TlxFolderRenames& renames) {
+    if (renames.moved.empty()) return;
+    const TlxFixupResult result = FixupMediaDatabases(target, renames.moved, renames.sharedNames);
+    if (!renames.sharedNames.empty()) AddWarning(SharedNamesNote(profileName, renames.sharedNames));
     if (result.complete) return;
     AddWarning(kDatabaseWarning);
     for (const std::string& failure : result.failures) AddWarning(failure);

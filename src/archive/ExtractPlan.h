@@ -21,9 +21,11 @@ struct TlxMemberPlan {
 };
 
 // Plans the unpacking of every member, in directory order, and fills `renames` with the members
-// whose names had to be repaired and the files that land under another path. Names are repaired for
-// Windows (RepairEntryName). A member that would land outside the unpacking folder (an absolute
-// name, a ".." part) or that is a shortcut
+// whose names had to be repaired, the files that land under another path and the folder of each
+// profile. Names are repaired for Windows (RepairEntryName). The members of each profile
+// ("profiles/<name>/...") land in a folder of their own, whatever the name repairs to: two
+// profiles whose names are one for Windows are never merged. A member that would land outside the
+// unpacking folder (an absolute name, a ".." part) or that is a shortcut
 // (".lnk") is skipped. Two files that would land on the same file, as Windows compares names
 // (ignoring case), keep their names in directory order, members that needed no repair first;
 // a later one gets a numbered name ("a-b.jpg" -> "a-b_1.jpg").
@@ -33,5 +35,11 @@ std::vector<TlxMemberPlan> PlanExtraction(const std::vector<TlxZipEntry>& entrie
 // The same, taking the names in `names`, which then tells what the planning kept and looked up.
 std::vector<TlxMemberPlan> PlanExtraction(const std::vector<TlxZipEntry>& entries,
                                           TlxImportRenames& renames, TlxUnpackedNames& names);
+
+// Where the member `storedName` (a folder when `folder`) of the archive planned into `renames`
+// was unpacked, or would have been had the archive held it, below the unpacking folder; "" for a
+// name that is not unpacked, or that lies in a profile the archive has no member of.
+std::string UnpackedPlace(const TlxImportRenames& renames, const std::string& storedName,
+                          bool folder);
 
 }  // namespace lx

@@ -51,13 +51,14 @@ platform::NameTaken TakenIn(const std::string& profilesRoot) {
 
 }  // namespace
 
+bool NamesNoFolder(const std::string& ProfileName) {
+  return ProfileName.find_first_not_of(". ") == std::string::npos;
+}
+
 std::string ImportFolderName(const std::string& ProfileName) {
-  // Without a delimiter the name is a single part, which the member-name repair handles
-  // except for the two names that mean a folder itself.
-  std::string name = RepairEntryName(SanitizeFileName(ProfileName));
-  if (name.empty()) return "Profile";
-  if (name == "." || name == "..") name.back() = '-';
-  return name;
+  if (NamesNoFolder(ProfileName)) return kNamelessProfileName;
+  // Without a delimiter the name is a single part, which the member-name repair handles.
+  return RepairEntryName(SanitizeFileName(ProfileName));
 }
 
 std::string UniqueFolderName(const std::string& Candidate, const std::string& ProfilesRoot) {

@@ -4,11 +4,19 @@
 
 namespace lx {
 
+// The name given to a profile whose own name can name no folder: empty, or only dots and blanks
+// ("", ".", "..", ". ."). "." and ".." would name a folder itself or its parent, and Windows
+// drops the trailing dots and blanks of the others.
+inline constexpr char kNamelessProfileName[] = "Profile";
+
+// Whether `ProfileName` can name no folder (see kNamelessProfileName).
+bool NamesNoFolder(const std::string& ProfileName);
+
 // The folder name an archived profile is installed under: `ProfileName` with the characters
 // Windows forbids in file names turned into "-", a reserved device name (CON, NUL, COM1 ...)
 // given "_", and a trailing dot or blank turned into "-". A name made only of forbidden
-// characters still yields a name; an empty one becomes "Profile". The result is one plain
-// folder name: never empty, never "." or "..", never holding a delimiter.
+// characters still yields a name; one that can name no folder becomes "Profile". The result is
+// one plain folder name: never empty, never "." or "..", never holding a delimiter.
 std::string ImportFolderName(const std::string& ProfileName);
 
 // `Candidate` (a data-folder path), numbered until it is free: a name counts as taken while a

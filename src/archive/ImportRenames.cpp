@@ -1,5 +1,6 @@
 #include "archive/ImportRenames.h"
 
+#include "platform/PathParts.h"
 #include "platform/Utf8.h"
 
 namespace lx {
@@ -38,9 +39,31 @@ std::vector<TlxPathRename> MovedBelow(const TlxImportRenames& renames, const std
     const std::size_t from = AfterParts(move.from, depth);
     const std::size_t to = AfterParts(move.to, depth);
     if (from == std::string::npos || to == std::string::npos) continue;
+    if (move.from.compare(from, std::string::npos, move.to, to, std::string::npos) == 0) continue;
     result.push_back({move.from.substr(from), move.to.substr(to)});
   }
   return result;
+}
+
+TlxFolderRenames RenamesBelow(const TlxImportRenames& renames, const std::string& folder) {
+  TlxFolderRenames result;
+  result.moved = MovedBelow(renames, folder);
+  const std::size_t end = AfterParts(folder, 2);
+  if (end == std::string::npos || result.moved.empty()) return result;
+  const std::string profile = platform::FoldCase(folder.substr(0, end - 1));
+  for (const TlxPathRename& move : result.moved) {
+    const std::string name = platform::LastMemberPart(move.from);
+    if (renames.sharedNames.count({profile, name}) != 0) result.sharedNames.insert(name);
+  }
+  return result;
+}
+
+std::string SharedNamesNote(const std::string& profileName, const std::set<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "\"" : ", \"") + name + "\"";
+  return "Several files of the profile \"" + profileName + "\" are named " + list +
+         " and were not all renamed alike for Windows: entries of its media databases that give "
+         "only such a name were left as they were, since they do not tell which file they mean.";
 }
 
 }  // namespace lx

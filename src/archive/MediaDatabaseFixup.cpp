@@ -17,7 +17,6 @@
 #include "platform/PathParts.h"
 #include "platform/Paths.h"
 #include "platform/Utf8.h"
-#include "profiles/FileHelpers.h"
 #include "sqlite/ProfileSQLite.h"
 #include "sqlite/SQLiteConnection.h"
 
@@ -25,54 +24,16 @@ namespace lx {
 
 namespace {
 
-// Replaced in every stored value once anything was repaired, whether a member of that name
-// existed or not.
-constexpr std::array<char, 5> kBlanketCharacters = {':', '*', '?', '"', '|'};
-
-struct NameRename {
-  std::string oldName;
-  std::string newName;
-  // Renames that only replace forbidden characters may be applied wherever the old name occurs
-  // in a value: the result is the same as repairing the value itself. Renames beyond that (a
-  // device name, a trailing dot) would damage other names that merely contain the old one
-  // ("ICON.jpg" holds "CON.jpg", "abc.jpg" holds "abc."), so they apply only where the value is
-  // the old name or ends in a folder delimiter followed by it.
-  bool wholeNameOnly = false;
-};
-
-// Whole-name renames first, then the others, longer old names first, so that "x<a:b.jpg" is
-// renamed as a whole before "a:b.jpg" changes part of it. A repaired name never holds a
-// character that needs repair, so no rename undoes another's work.
-std::vector<NameRename> Ordered(std::vector<NameRename> renames) {
-  std::stable_sort(renames.begin(), renames.end(), [](const auto& a, const auto& b) {
-    if (a.wholeNameOnly != b.wholeNameOnly) return a.wholeNameOnly;
-    return a.oldName.size() > b.oldName.size();
-  });
-  return renames;
-}
-
-// One rename per old bare file name: the first pair enumerated wins; folder members drop out.
-std::vector<NameRename> BareNameRenames(const TlxRenameMap& repaired) {
-  std::vector<NameRename> result;
-  std::set<std::string> seen;
-  for (const auto& [oldFull, newFull] : repaired) {
-    std::string oldName = platform::LastMemberPart(oldFull);
-    std::string newName = platform::LastMemberPart(newFull);
-    if (oldName.empty() || oldName == newName || !seen.insert(oldName).second) continue;
-    bool wholeNameOnly = newName != SanitizeFileName(oldName);
-    result.push_back({std::move(oldName), std::move(newName), wholeNameOnly});
-  }
-  return Ordered(std::move(result));
-}
-
 bool HasDatabaseExtension(const std::string& name) {
   return platform::EqualsIgnoringAsciiCase(platform::ExtensionOf(name), ".db");
 }
 
-// Every "*.db" file below `folder`, depth first in the order the system lists them. Links are
-// not followed: the fix-up writes only inside the data folder. A folder that cannot be listed,
-// or whose listing breaks off, is noted in `failures`: databases in it would go unpatched.
-void ListDatabases(const std::string& folder, std::vector<std::string>& found,
+// Every "*.db" file below `folder`, depth first in the order the system lists them, and the path
+// below the data folder of every file (`relative`, "/"-separated, is `folder`'s). Links are not
+// followed: the fix-up writes only inside the data folder. A folder that cannot be listed, or
+// whose listing breaks off, is noted in `failures`: databases in it would go unpatched.
+void ListDatabases(const std::string& folder, const std::string& relative,
+                   std::vector<std::string>& found, std::vector<std::string>& files,
                    std::vector<std::string>& failures) {
   std::string prefix = folder;
   if (prefix.empty() || !platform::IsPathDelim(prefix.back())) prefix += platform::kPathDelim;
@@ -86,15 +47,18 @@ void ListDatabases(const std::string& folder, std::vector<std::string>& found,
         continue;
       }
       if (entry.attr & platform::kAttrDirectory) {
-        subfolders.push_back(prefix + entry.name);
-      } else if (HasDatabaseExtension(entry.name)) {
-        found.push_back(prefix + entry.name);
+        subfolders.push_back(entry.name);
+        continue;
       }
+      files.push_back(relative + entry.name);
+      if (HasDatabaseExtension(entry.name)) found.push_back(prefix + entry.name);
     }
   } catch (const Error& e) {
     failures.push_back(e.what());
   }
-  for (const std::string& subfolder : subfolders) ListDatabases(subfolder, found, failures);
+  for (const std::string& subfolder : subfolders) {
+    ListDatabases(prefix + subfolder, relative + subfolder + "/", found, files, failures);
+  }
 }
 
 // Whether the file starts as every SQLite database does. Other programs keep files ending in
@@ -113,33 +77,32 @@ std::string Head(const TlxMediaColumn& c) {
 }
 
 // Names travel as parameters ?1 (old) and ?2 (new), so no name can change a statement.
-std::string ReplaceAnywhere(const TlxMediaColumn& c) {
-  const std::string column = c.column;
-  return Head(c) + "replace(" + column + ", ?1, ?2) WHERE instr(" + column + ", ?1) > 0";
-}
-
 // A value names the file ?1 when it is ?1 or ends in a folder delimiter followed by ?1; it is
 // compared exactly (binary, whatever the column's collation), since the file a clash moved may
 // differ from the one that kept its name only in case.
-std::string ReplaceWholeName(const TlxMediaColumn& c) {
-  const std::string column = c.column;
-  return Head(c) + "substr(" + column + ", 1, length(" + column + ") - length(?1)) || ?2" +
-         " WHERE " + column + " = ?1 COLLATE BINARY OR (substr(" + column +
-         ", -length(?1)) = ?1 COLLATE BINARY AND substr(" + column +
-         ", -length(?1) - 1, 1) IN ('\\', '/'))";
+// Whether the value is the path ?n or ends in a folder delimiter followed by it.
+std::string NamesPath(const std::string& column, std::size_t n) {
+  const std::string p = "?" + std::to_string(n);
+  return "(" + column + " = " + p + " COLLATE BINARY OR (substr(" + column + ", -length(" + p +
+         ")) = " + p + " COLLATE BINARY AND substr(" + column + ", -length(" + p +
+         ") - 1, 1) IN ('\\', '/')))";
 }
 
-// The character ?1 becomes "-" in the value, except in the prefix that makes it a path: a drive
-// ("C:\", "c:/") or the extended forms ("\\?\C:\", "\\.\", "\\?\UNC\"), whose colon and question
-// mark are no part of any file name.
-std::string ReplaceCharacter(const TlxMediaColumn& c) {
+// The value's end ?1 becomes ?2 unless the value names one of the other files whose paths end in
+// ?1 (?3 on, `others` of them).
+std::string ReplaceWholeName(const TlxMediaColumn& c, std::size_t others) {
   const std::string column = c.column;
-  const std::string kept = "(CASE WHEN " + column + R"( GLOB '[A-Za-z]:[\/]*' THEN 2 WHEN )" +
-                           column + R"( GLOB '[\/][\/][?.][\/][A-Za-z]:[\/]*' THEN 6 WHEN )" +
-                           column + R"( GLOB '[\/][\/][?.][\/]*' THEN 4 ELSE 0 END))";
-  const std::string rest = "substr(" + column + ", " + kept + " + 1)";
-  return Head(c) + "substr(" + column + ", 1, " + kept + ") || replace(" + rest +
-         ", ?1, '-') WHERE instr(" + rest + ", ?1) > 0";
+  std::string sql = Head(c) + "substr(" + column + ", 1, length(" + column +
+                    ") - length(?1)) || ?2 WHERE " + NamesPath(column, 1);
+  for (std::size_t i = 0; i < others; ++i) sql += " AND NOT " + NamesPath(column, 3 + i);
+  return sql;
+}
+
+// A value that is ?1 as a whole (a file named without its folder) becomes ?2; compared exactly,
+// as in ReplaceWholeName.
+std::string ReplaceWholeValue(const TlxMediaColumn& c, std::size_t) {
+  const std::string column = c.column;
+  return Head(c) + "?2 WHERE " + column + " = ?1 COLLATE BINARY";
 }
 
 // One of kMediaColumns that this database has.
@@ -185,50 +148,204 @@ std::vector<PresentColumn> PresentColumns(TlxSQLiteConnection& db) {
 
 // One statement of the per-name pass, to be run on each column.
 struct Step {
-  std::string (*sql)(const TlxMediaColumn&);
+  std::string (*sql)(const TlxMediaColumn&, std::size_t others);
   std::vector<std::string> parameters;
+  std::string Sql(const TlxMediaColumn& c) const {
+    return sql(c, parameters.size() < 2 ? 0 : parameters.size() - 2);
+  }
 };
 
 struct Work {
-  // In the order they run: paths first, so that a file that a clash moved is not caught by the
-  // name repairs after; then the names, as Ordered() sorts them; then the blanket characters.
+  // In the order they run (RunOrder): the moved files' paths, the longer first, then the bare
+  // names, but each after those that could take its result for their own old name.
   std::vector<Step> steps;
   std::unique_ptr<TlxMediaNameMap> map;  // the same, for one value at a time
 };
 
-std::vector<TlxPathRename> BothDelimiters(const std::vector<TlxPathRename>& moved) {
-  std::vector<TlxPathRename> result;
-  for (const TlxPathRename& move : moved) {
-    TlxPathRename backslashed = move;
-    std::replace(backslashed.from.begin(), backslashed.from.end(), '/', '\\');
-    std::replace(backslashed.to.begin(), backslashed.to.end(), '/', '\\');
-    result.push_back(backslashed);
-    if (!(backslashed == move)) result.push_back(move);
+std::string Backslashed(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+// A moved file's path with the paths the other files had that end in it ("Images/a.jpg" for
+// "a.jpg"): a value naming one of those names another file.
+struct PathRename {
+  std::string from;
+  std::string to;
+  std::vector<std::string> others;
+};
+
+std::vector<PathRename> WithOtherPaths(const std::vector<TlxPathRename>& moved,
+                                       const std::vector<std::string>& oldPaths) {
+  std::map<std::string, std::size_t> byFrom;
+  for (std::size_t i = 0; i < moved.size(); ++i) byFrom.emplace(moved[i].from, i);
+  std::vector<std::set<std::string>> others(moved.size());
+  const auto note = [&](const std::string& path) {
+    for (std::size_t slash = path.find('/'); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+      const auto found = byFrom.find(path.substr(slash + 1));
+      if (found != byFrom.end()) others[found->second].insert(path);
+    }
+  };
+  for (const std::string& path : oldPaths) note(path);
+  std::vector<PathRename> result;
+  for (std::size_t i = 0; i < moved.size(); ++i) {
+    result.push_back({moved[i].from, moved[i].to, {others[i].begin(), others[i].end()}});
   }
   return result;
 }
 
-Work MakeWork(const std::vector<TlxPathRename>& moved, const std::vector<NameRename>& names,
-              bool blanket) {
-  Work work;
-  std::vector<TlxMediaNameMap::Rename> wholeNames;
-  std::vector<TlxMediaNameMap::Rename> anywhere;
+// Each rename with "\\" between the parts, and with "/" too where that differs, the longer
+// old paths first; the other paths in both forms.
+std::vector<PathRename> BothDelimiters(std::vector<PathRename> moved) {
+  std::vector<PathRename> result;
+  for (PathRename& move : moved) {
+    std::vector<std::string> others;
+    for (const std::string& other : move.others) {
+      others.push_back(Backslashed(other));
+      if (others.back() != other) others.push_back(other);
+    }
+    move.others = others;
+    PathRename backslashed{Backslashed(move.from), Backslashed(move.to), others};
+    const bool same = backslashed.from == move.from && backslashed.to == move.to;
+    result.push_back(std::move(backslashed));
+    if (!same) result.push_back(std::move(move));
+  }
+  std::stable_sort(result.begin(), result.end(),
+                   [](const auto& a, const auto& b) { return a.from.size() > b.from.size(); });
+  return result;
+}
+
+// A moved file named by its name alone: the value tells no folder, so it is taken for the file
+// when no other file of the profile bears that name (`shared` lists those that do), or when all
+// that do went to the same new name. A file at the top of the folder is named so by its path;
+// such a value names it, not a file further down.
+std::vector<TlxPathRename> BareNames(const std::vector<TlxPathRename>& moved,
+                                     const std::set<std::string>& shared,
+                                     const std::set<std::string>& oldPaths) {
+  std::vector<TlxPathRename> result;
+  std::set<std::string> seen;
   for (const TlxPathRename& move : moved) {
-    work.steps.push_back({&ReplaceWholeName, {move.from, move.to}});
-    wholeNames.push_back({move.from, move.to});
+    if (move.from.find('/') == std::string::npos) continue;
+    if (oldPaths.count(platform::LastMemberPart(move.from)) != 0) continue;
+    std::string oldName = platform::LastMemberPart(move.from);
+    std::string newName = platform::LastMemberPart(move.to);
+    if (oldName == newName || shared.count(oldName) != 0 || !seen.insert(oldName).second) continue;
+    result.push_back({std::move(oldName), std::move(newName)});
   }
-  // Ordered() puts every whole-name rename before the others.
-  for (const NameRename& name : names) {
-    work.steps.push_back(
-        {name.wholeNameOnly ? &ReplaceWholeName : &ReplaceAnywhere, {name.oldName, name.newName}});
-    (name.wholeNameOnly ? wholeNames : anywhere).push_back({name.oldName, name.newName});
+  return result;
+}
+
+// The paths the files of the folder had in the archive: those found now, with the moved files'
+// old paths for their new ones.
+std::set<std::string> OldPaths(const std::vector<TlxPathRename>& moved,
+                               const std::vector<std::string>& files) {
+  std::set<std::string> paths(files.begin(), files.end());
+  for (const TlxPathRename& move : moved) paths.erase(move.to);
+  for (const TlxPathRename& move : moved) paths.insert(move.from);
+  return paths;
+}
+
+bool IsDelimiter(char c) {
+  return c == '\\' || c == '/';
+}
+
+// The starts of `text` and of each of its ends after a delimiter.
+std::vector<std::size_t> PathStarts(const std::string& text) {
+  std::vector<std::size_t> starts = {0};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (IsDelimiter(text[i])) starts.push_back(i + 1);
   }
-  if (blanket) {
-    for (char character : kBlanketCharacters) {
-      work.steps.push_back({&ReplaceCharacter, {std::string(1, character)}});
+  return starts;
+}
+
+// The renames in the order they run. Each sees the values as the ones before left them, so a
+// rename whose new name another's old name could take for its own (a new path ending in another
+// file's old path, a new name that is another's old one) runs after that other: then nothing is
+// renamed twice. Otherwise they keep their order.
+std::vector<std::size_t> RunOrder(const std::vector<TlxMediaNameMap::Rename>& renames) {
+  std::map<std::string, std::vector<std::size_t>> byOld;   // old name -> renames
+  std::map<std::string, std::vector<std::size_t>> byTail;  // an end of an old name -> renames
+  for (std::size_t j = 0; j < renames.size(); ++j) {
+    const std::string& old = renames[j].oldName;
+    byOld[old].push_back(j);
+    for (std::size_t start : PathStarts(old)) {
+      if (start != 0) byTail[old.substr(start)].push_back(j);
     }
   }
-  work.map = std::make_unique<TlxMediaNameMap>(std::move(wholeNames), std::move(anywhere), blanket);
+  std::vector<std::set<std::size_t>> after(renames.size());  // j -> the renames to run after j
+  std::vector<std::size_t> waiting(renames.size(), 0);
+  const auto precede = [&](std::size_t j, std::size_t i) {
+    if (j != i && after[j].insert(i).second) ++waiting[i];
+  };
+  for (std::size_t i = 0; i < renames.size(); ++i) {
+    const std::string& result = renames[i].newName;
+    for (std::size_t start : PathStarts(result)) {
+      const auto found = byOld.find(result.substr(start));
+      if (found == byOld.end()) continue;
+      for (std::size_t j : found->second) {
+        if (start == 0 || !renames[j].wholeValueOnly) precede(j, i);
+      }
+    }
+    // Whatever stands before the renamed end may complete another old name.
+    if (const auto found = byTail.find(result);
+        found != byTail.end() && !renames[i].wholeValueOnly) {
+      for (std::size_t j : found->second) precede(j, i);
+    }
+  }
+  std::vector<std::size_t> order;
+  std::set<std::size_t> ready;
+  for (std::size_t i = 0; i < renames.size(); ++i) {
+    if (waiting[i] == 0) ready.insert(i);
+  }
+  std::vector<bool> done(renames.size(), false);
+  while (!ready.empty()) {
+    const std::size_t j = *ready.begin();
+    ready.erase(ready.begin());
+    order.push_back(j);
+    done[j] = true;
+    for (std::size_t i : after[j]) {
+      if (--waiting[i] == 0) ready.insert(i);
+    }
+  }
+  // Renames that wait for each other (no import makes such) keep their order.
+  for (std::size_t i = 0; i < renames.size(); ++i) {
+    if (!done[i]) order.push_back(i);
+  }
+  return order;
+}
+
+Work MakeWork(const std::vector<TlxPathRename>& moved, const std::set<std::string>& shared,
+              const std::vector<std::string>& files) {
+  std::vector<TlxMediaNameMap::Rename> renames;
+  const std::set<std::string> oldPaths = OldPaths(moved, files);
+  for (PathRename& move :
+       BothDelimiters(WithOtherPaths(moved, {oldPaths.begin(), oldPaths.end()}))) {
+    renames.push_back({std::move(move.from), std::move(move.to), false, std::move(move.others)});
+  }
+  // A name alone that holds a backslash reads as a path too ("a\\b.jpg"); it is the name of
+  // its file, not the path of another.
+  std::map<std::string, std::vector<std::size_t>> byOld;
+  for (std::size_t i = 0; i < renames.size(); ++i) byOld[renames[i].oldName].push_back(i);
+  for (TlxPathRename& name : BareNames(moved, shared, oldPaths)) {
+    for (std::size_t start : PathStarts(name.from)) {
+      const auto found = byOld.find(name.from.substr(start));
+      if (found == byOld.end()) continue;
+      for (std::size_t i : found->second) renames[i].unless.push_back(name.from);
+    }
+    renames.push_back({std::move(name.from), std::move(name.to), true, {}});
+  }
+  Work work;
+  std::vector<TlxMediaNameMap::Rename> ordered;
+  for (std::size_t i : RunOrder(renames)) {
+    const TlxMediaNameMap::Rename& r = renames[i];
+    std::vector<std::string> parameters = {r.oldName, r.newName};
+    parameters.insert(parameters.end(), r.unless.begin(), r.unless.end());
+    work.steps.push_back(
+        {r.wholeValueOnly ? &ReplaceWholeValue : &ReplaceWholeName, std::move(parameters)});
+    ordered.push_back(r);
+  }
+  work.map = std::make_unique<TlxMediaNameMap>(std::move(ordered));
   return work;
 }
 
@@ -254,7 +371,7 @@ std::optional<std::string> PerNamePass(TlxSQLiteConnection& db,
   for (const Step& step : work.steps) {
     for (const PresentColumn& c : columns) {
       try {
-        db.Exec(step.sql(kMediaColumns[c.index]), step.parameters);
+        db.Exec(step.Sql(kMediaColumns[c.index]), step.parameters);
       } catch (const Error& e) {
         if (!failure) failure = e.what();
       }
@@ -279,11 +396,10 @@ TlxSQLiteConnection::FunctionResult FixValue(const TlxMediaNameMap& map,
   using Result = TlxSQLiteConnection::FunctionResult;
   if (type != TlxSQLiteConnection::ValueType::Text &&
       type != TlxSQLiteConnection::ValueType::Blob) {
-    return {};  // numbers hold neither a delimiter nor a character to replace; NULL stays
+    return {};  // numbers never equal a name given as text, nor does any end of them; NULL stays
   }
   std::string value(bytes);
-  bool text = type == TlxSQLiteConnection::ValueType::Text;
-  switch (map.Apply(value, text)) {
+  switch (map.Apply(value, type == TlxSQLiteConnection::ValueType::Text)) {
     case TlxMediaNameMap::Outcome::Unchanged:
       return {};
     case TlxMediaNameMap::Outcome::Changed:
@@ -341,7 +457,7 @@ std::optional<std::string> OnePassWithFallback(TlxSQLiteConnection& db,
       if (columns[position].comparesAsBytes && RunAlone(db, OnePass(column), {}, error)) continue;
       for (std::size_t s = 0; s < work.steps.size(); ++s) {
         const Step& step = work.steps[s];
-        if (!RunAlone(db, step.sql(column), step.parameters, error)) {
+        if (!RunAlone(db, step.Sql(column), step.parameters, error)) {
           Note(first, {s, position, error});
         }
       }
@@ -377,20 +493,20 @@ std::optional<std::string> Patch(const std::string& path, const Work& work, TlxF
 
 }  // namespace
 
-TlxFixupResult FixupMediaDatabases(const std::string& dataFolder, const TlxRenameMap& repaired,
-                                   const std::vector<TlxPathRename>& moved, TlxFixupPass pass) {
+TlxFixupResult FixupMediaDatabases(const std::string& dataFolder,
+                                   const std::vector<TlxPathRename>& moved,
+                                   const std::set<std::string>& sharedNames, TlxFixupPass pass) {
   TlxFixupResult result;
-  // The blanket pass follows any repair, also one of a folder alone: its values hold the
-  // folder's old name, which no bare file name covers.
-  const Work work = MakeWork(BothDelimiters(moved), BareNameRenames(repaired), !repaired.empty());
-  if (work.steps.empty()) return result;
+  if (moved.empty()) return result;
   if (!TProfileSQLite::TryLoad()) {
     result.complete = false;
     return result;
   }
 
   std::vector<std::string> databases;
-  ListDatabases(dataFolder, databases, result.failures);
+  std::vector<std::string> files;
+  ListDatabases(dataFolder, "", databases, files, result.failures);
+  const Work work = MakeWork(moved, sharedNames, files);
   for (const std::string& database : databases) {
     if (std::optional<std::string> failure = Patch(database, work, pass)) {
       result.failures.push_back(*failure);

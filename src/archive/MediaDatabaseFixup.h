@@ -1,11 +1,11 @@
 #pragma once
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "archive/ImportRenames.h"
-#include "archive/MediaNameRepair.h"
 
 namespace lx {
 
@@ -51,18 +51,20 @@ enum class TlxFixupPass {
 };
 
 // Makes the media databases below `dataFolder` (every "*.db" file, in any case, in all
-// subfolders) follow the renames of an import, in the file-name columns of the host's media
-// tables:
-// - `moved`, the files of this data folder that were unpacked under another path (paths below
-//   the folder), applied to values naming that very file;
-// - `repaired`, the archive's repaired member names, applied by bare file name wherever such a
-//   name stands, whichever profile it came from;
-// - once any name was repaired, the characters : * ? " | replaced by "-" in every value, except
-//   for the colon of a drive ("C:\") and the "\\?\" prefix of a path.
+// subfolders) follow the files of that folder that an import unpacked under another path
+// (`moved`, paths below the folder), in the file-name columns of the host's media tables. A value
+// changes only where it names such a file: it is the file's old path, or ends in a folder
+// delimiter ("\" or "/") followed by it, with either delimiter; or it is the file's old name
+// alone, unless that name is in `sharedNames` (other files of the profile bear it too, so the
+// value cannot tell which it meant) or is the path of a file at the top of the folder. A value
+// that names another file of the folder (its path ends in the moved file's path) stays. Names
+// are compared exactly, case included; what goes before the path (a drive, a UNC prefix) and
+// every other value stay as they were, and no value is renamed twice.
 // A database lacking one of the tables or columns only goes without those changes; a "*.db" file
 // that is no SQLite database at all (Windows' "Thumbs.db") is passed over.
-TlxFixupResult FixupMediaDatabases(const std::string& dataFolder, const TlxRenameMap& repaired,
+TlxFixupResult FixupMediaDatabases(const std::string& dataFolder,
                                    const std::vector<TlxPathRename>& moved,
+                                   const std::set<std::string>& sharedNames = {},
                                    TlxFixupPass pass = TlxFixupPass::OnePass);
 
 }  // namespace lx

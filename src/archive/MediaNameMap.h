@@ -9,23 +9,23 @@
 namespace lx {
 
 // The renames of a media database fix-up, applied to one stored value at a time with the same
-// result as running them one after the other as SQL statements (replace(), substr(), GLOB), but
-// finding the renames that concern a value through hash maps instead of trying every one.
+// result as running them one after the other as SQL statements (substr(), comparisons), but
+// finding the renames that concern a value through a hash map instead of trying every one.
 class TlxMediaNameMap {
  public:
   struct Rename {
     std::string oldName;
     std::string newName;
+    // Only a value that is the old name as a whole; otherwise also a value that ends in "\" or
+    // "/" followed by it (the end is replaced).
+    bool wholeValueOnly = false;
+    // Longer paths that end in the old name: a value naming one of them, as a whole or after a
+    // delimiter, names another file and is left to other renames.
+    std::vector<std::string> unless;
   };
 
-  // In the order they apply:
-  // - `wholeNames` rename a value that is the old name or ends in "\" or "/" followed by it (the
-  //   end is replaced); each sees the value as the ones before it left it, so chains follow;
-  // - `anywhere` replace every occurrence of the old name, left to right; each new name is the
-  //   old one with the characters file names forbid replaced by "-";
-  // - with `blanket`, : * ? " | become "-" everywhere but in the drive or "\\?\" prefix of a
-  //   TEXT value.
-  TlxMediaNameMap(std::vector<Rename> wholeNames, std::vector<Rename> anywhere, bool blanket);
+  // In the order they apply; each sees the value as the ones before it left it.
+  explicit TlxMediaNameMap(std::vector<Rename> renames);
 
   // False when some rename holds bytes on which SQL's character-counting functions and a
   // byte-wise reading could disagree (an empty name, a zero byte, a broken UTF-8 sequence): the
@@ -36,13 +36,12 @@ class TlxMediaNameMap {
     Unchanged,
     Changed,
     // The value holds bytes the statements would read by characters differently (a zero byte,
-    // a broken UTF-8 sequence), or is a BLOB holding a character the blanket replaces, which
-    // GLOB matches or not depending on how the library was built: only running them tells.
+    // a broken UTF-8 sequence): only running them tells.
     Undecided,
   };
-  // `bytes` is a TEXT value's text (`text` true) or a BLOB's bytes; both are updated. A BLOB
-  // that any rename or character replacement changes becomes TEXT, as SQL's replace() makes it.
-  Outcome Apply(std::string& bytes, bool& text) const;
+  // `bytes` is a TEXT value's text (`text` true) or a BLOB's bytes; a BLOB never equals a name
+  // given as text, nor does any end of it, so it stays as it is.
+  Outcome Apply(std::string& bytes, bool text) const;
 
  private:
   struct Hash {
@@ -53,16 +52,9 @@ class TlxMediaNameMap {
   };
   using Index = std::unordered_map<std::string, std::vector<std::size_t>, Hash, std::equal_to<>>;
 
-  bool ApplyWholeNames(std::string& bytes) const;
-  bool ApplyAnywhere(std::string& bytes) const;
-
-  std::vector<Rename> FWholeNames;
-  std::vector<Rename> FAnywhere;
-  bool FBlanket;
+  std::vector<Rename> FRenames;
   bool FExact = true;
-  Index FWholeByOld;                          // old name -> positions in FWholeNames, ascending
-  Index FAnywhereByNew;                       // new name -> positions in FAnywhere, ascending
-  std::vector<std::size_t> FAnywhereLengths;  // the distinct lengths of FAnywhere's names
+  Index FByOld;  // old name -> positions in FRenames, ascending
 };
 
 }  // namespace lx

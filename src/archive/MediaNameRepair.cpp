@@ -1,5 +1,6 @@
 #include "archive/MediaNameRepair.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -13,7 +14,8 @@ namespace {
 
 // The length of the device name a part starts with, 0 when it names no device. Windows takes
 // the text before the first dot, trailing blanks dropped, as the device: "nul", "Com1.jpg" and
-// "AUX .txt" all open a device.
+// "AUX .txt" all open a device. COM and LPT take the digits 0 to 9 and also the superscripts
+// ¹ ² ³, which Windows counts as digits there.
 std::size_t DeviceNameLength(std::string_view part) {
   std::string_view base = part.substr(0, part.find('.'));
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
@@ -21,12 +23,17 @@ std::size_t DeviceNameLength(std::string_view part) {
   for (std::string_view device : kPlain) {
     if (platform::EqualsIgnoringAsciiCase(base, device)) return base.size();
   }
-  if (base.size() == 4 && base[3] >= '1' && base[3] <= '9' &&
-      (platform::EqualsIgnoringAsciiCase(base.substr(0, 3), "COM") ||
-       platform::EqualsIgnoringAsciiCase(base.substr(0, 3), "LPT"))) {
-    return base.size();
+  if (base.size() < 4 || !(platform::EqualsIgnoringAsciiCase(base.substr(0, 3), "COM") ||
+                           platform::EqualsIgnoringAsciiCase(base.substr(0, 3), "LPT"))) {
+    return 0;
   }
-  return 0;
+  const std::string_view number = base.substr(3);
+  static constexpr std::array<std::string_view, 3> kSuperscripts = {"\xC2\xB9", "\xC2\xB2",
+                                                                    "\xC2\xB3"};
+  const bool digit = number.size() == 1 && number[0] >= '0' && number[0] <= '9';
+  const bool superscript =
+      std::find(kSuperscripts.begin(), kSuperscripts.end(), number) != kSuperscripts.end();
+  return digit || superscript ? base.size() : 0;
 }
 
 std::string RepairPart(std::string part) {

@@ -11,9 +11,10 @@ using TlxRenameMap = std::map<std::string, std::string>;
 
 // `entryName` with every "/"-separated part made one Windows can hold: each character Windows
 // forbids in file names (code points 0 to 31 and " * / : < > ? \ |) becomes "-"; a part that is a
-// reserved device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, in any case, alone or before an
-// extension) gets "_" after the device name ("CON.txt" -> "CON_.txt"); a part ending in a dot or
-// blank gets that last character turned into "-". Empty parts (a folder member's trailing "/"),
+// reserved device name (CON, PRN, AUX, NUL, COM0-9, LPT0-9 and COM or LPT with ¹ ² ³, in any case,
+// alone or before an extension, with trailing blanks or not) gets "_" after the device name
+// ("CON.txt" -> "CON_.txt"); a part ending in a dot or blank gets that last character turned into
+// "-". Empty parts (a folder member's trailing "/"),
 // "." and ".." stay as they are.
 std::string RepairEntryName(const std::string& entryName);
 

@@ -400,6 +400,41 @@ TEST(ArchiveExport, ProfilesWithTheSameNameGetNumberedNames) {
   EXPECT_EQ(manifest->Profiles[2].ProfileName, "Main_2");
 }
 
+// A profile named only with dots has its members where the import finds them, under a real
+// folder name; profiles whose names are one folder once repaired for Windows are told apart.
+TEST(ArchiveExport, ProfilesNamedOnlyDotsOrAlikeOnceRepairedGetFoldersOfTheirOwn) {
+  ExportSandbox box;
+  HandProfile dots(box.root, "..");
+  HandProfile service(box.root, "Service 10-30");
+  HandProfile named(box.root, "Profile");
+  test::WriteFile(dots / "a.db", "dots");
+  test::WriteFile(service / "a.db", "service");
+  test::WriteFile(named / "a.db", "named");
+  // A name Windows cannot hold is possible elsewhere; only its profile record is needed here.
+  TlxProfile colon(3, "Service 10:30", "", service.data);
+  colon.SetTotalSizeBytes(0);
+  std::atomic<bool> cancel{false};
+  const std::string dest = box.out + "dots.lyprofile";
+  TlxProfileArchiver::CreateArchive(
+      dest, {dots.profile.get(), &colon, service.profile.get(), named.profile.get()}, true, nullptr,
+      cancel);
+  ArchiveContent archive = ReadArchive(dest);
+  EXPECT_EQ(archive.data["profiles/Profile/Profile Data/a.db"], "dots");
+  EXPECT_EQ(archive.data.count("profiles/Profile/Profile.lyp"), 1u);
+  EXPECT_EQ(archive.data["profiles/Service 10:30/Service 10:30 Data/a.db"], "service");
+  EXPECT_EQ(archive.data["profiles/Service 10-30_1/Service 10-30_1 Data/a.db"], "service");
+  EXPECT_EQ(archive.data["profiles/Profile_1/Profile_1 Data/a.db"], "named");
+  for (const std::string& name : archive.names) {
+    EXPECT_EQ(name.find("/../"), std::string::npos) << name;
+  }
+  auto manifest = TlxProfileArchiver::ReadArchiveManifest(dest);
+  ASSERT_EQ(manifest->Profiles.size(), 4u);
+  EXPECT_EQ(manifest->Profiles[0].ProfileName, "Profile");
+  EXPECT_EQ(manifest->Profiles[1].ProfileName, "Service 10:30");
+  EXPECT_EQ(manifest->Profiles[2].ProfileName, "Service 10-30_1");
+  EXPECT_EQ(manifest->Profiles[3].ProfileName, "Profile_1");
+}
+
 // A profile big enough for several copy steps (stored media, so the archive stays big).
 struct BigProfile {
   HandProfile hand;

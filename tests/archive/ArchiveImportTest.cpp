@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "ErrorOf.h"
+#include "ExportTestSupport.h"
 #include "ImportTestSupport.h"
 #include "ReadBackDrive.h"
 #include "TempFolder.h"
@@ -18,6 +20,7 @@
 #include "platform/Error.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "platform/PathParts.h"
 #include "platform/Paths.h"
 #include "profiles/HostFolders.h"
 #include "profiles/MemIniFile.h"
@@ -211,7 +214,8 @@ TEST_F(ArchiveImportTest, RepairedNamesAndDatabaseFixupOnARealHost) {
   auto rows = db.Query("SELECT filename, alias_filename, source_filename FROM media WHERE id = 6");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(*rows[0][0], "Resources\\Images\\a-b-.jpg");
-  EXPECT_EQ(*rows[0][1], "x-y.png");
+  // Names of no file of the archive stay as they are.
+  EXPECT_EQ(*rows[0][1], "x|y.png");
   EXPECT_EQ(*rows[0][2], "a-b-.jpg");
   ExpectNoTempLeft();
 }
@@ -240,9 +244,10 @@ std::vector<std::string> MediaRows(const std::string& database) {
   return rows;
 }
 
-// Each profile's files are renamed in its own database only: a number given against a clash
-// applies to the file that got it, in the profile that holds it; the repairs of names Windows
-// cannot hold apply to every profile. Drive letters and other profiles' rows stay as they were.
+// Each profile's files are renamed in its own database only, and only where a value names the
+// file: a number given against a clash or a repair applies to the file that got it, in the
+// profile that holds it. Drive letters, other profiles' rows and names of no file of the
+// archive stay as they were.
 TEST_F(ArchiveImportTest, DatabasesFollowTheirOwnProfilesFiles) {
   struct Profile {
     std::string name;
@@ -276,7 +281,7 @@ TEST_F(ArchiveImportTest, DatabasesFollowTheirOwnProfilesFiles) {
        {{"P",
          {"Resources/a-b.jpg", "Resources/a:b.jpg"},
          {r + "a-b.jpg", r + "a:b.jpg", "c:/Shows/x|y.png"},
-         {r + "a-b.jpg", r + "a-b_1.jpg", "c:/Shows/x-y.png"}},
+         {r + "a-b.jpg", r + "a-b_1.jpg", "c:/Shows/x|y.png"}},
         {"P10", {"Resources/a:b.jpg"}, {r10 + "a:b.jpg", song}, {r10 + "a-b.jpg", song}}}},
       {"clash in one profile, the same name in another",
        {{"P2",
@@ -288,11 +293,11 @@ TEST_F(ArchiveImportTest, DatabasesFollowTheirOwnProfilesFiles) {
        {{"P",
          {"Resources/Images/a:b?.jpg"},
          {r + "Images\\a:b?.jpg", "a:b?.jpg", "x|y.png", song},
-         {r + "Images\\a-b-.jpg", "a-b-.jpg", "x-y.png", song}},
+         {r + "Images\\a-b-.jpg", "a-b-.jpg", "x|y.png", song}},
         {"P10",
          {"Resources/ok.jpg"},
-         {"E:\\Media\\a:b?.jpg", "ok.jpg"},
-         {"E:\\Media\\a-b-.jpg", "ok.jpg"}}}},
+         {"E:\\Media\\a:b?.jpg", "ok.jpg", "a:b?.jpg"},
+         {"E:\\Media\\a:b?.jpg", "ok.jpg", "a:b?.jpg"}}}},
       {"folder-only repair",
        {{"P",
          {"Resources/Vid:eos/x.mp4", "Resources/CON/y.mp4"},
@@ -302,9 +307,11 @@ TEST_F(ArchiveImportTest, DatabasesFollowTheirOwnProfilesFiles) {
        {{"P",
          {"Resources/q?.jpg"},
          {"C:\\a.mp4", "c:/b.mp4", "\\\\?\\D:\\c.mp4", "\\\\?\\UNC\\srv\\d?.mp4",
-          "C:\\odd:name.mp4", "C:", "a:b.mp4"},
-         {"C:\\a.mp4", "c:/b.mp4", "\\\\?\\D:\\c.mp4", "\\\\?\\UNC\\srv\\d-.mp4",
-          "C:\\odd-name.mp4", "C-", "a-b.mp4"}}}},
+          "C:\\odd:name.mp4", "C:", "a:b.mp4", "C:\\P Data\\Resources\\q?.jpg",
+          "\\\\?\\UNC\\srv\\P Data\\Resources\\q?.jpg", "q?.jpg"},
+         {"C:\\a.mp4", "c:/b.mp4", "\\\\?\\D:\\c.mp4", "\\\\?\\UNC\\srv\\d?.mp4",
+          "C:\\odd:name.mp4", "C:", "a:b.mp4", "C:\\P Data\\Resources\\q-.jpg",
+          "\\\\?\\UNC\\srv\\P Data\\Resources\\q-.jpg", "q-.jpg"}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -330,6 +337,154 @@ TEST_F(ArchiveImportTest, DatabasesFollowTheirOwnProfilesFiles) {
     }
   }
   ExpectNoTempLeft();
+}
+
+// Every file below `folder`, relative, "/"-separated -> its bytes.
+std::map<std::string, std::string> FilesBelow(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  std::vector<std::string> pending = {""};
+  while (!pending.empty()) {
+    const std::string relative = pending.back();
+    pending.pop_back();
+    const std::string path = folder + kSlash + test::Native(relative);
+    for (const std::string& name : test::FolderNames(path)) {
+      const std::string child = relative.empty() ? name : relative + "/" + name;
+      const std::string full = folder + kSlash + test::Native(child);
+      if (platform::DirectoryExists(full)) {
+        pending.push_back(child);
+      } else {
+        files[child] = platform::ReadWholeFile(full);
+      }
+    }
+  }
+  return files;
+}
+
+// Profiles whose names are one folder name for Windows (once repaired, or without case) are
+// unpacked apart: each gets exactly its own files, descriptor and rows.
+TEST_F(ArchiveImportTest, ProfilesWhoseNamesAreOneForWindowsStayApart) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"Service 10:30", "Service 10-30"},
+      {"Service 10-30", "Service 10:30"},
+      {"Sunday", "SUNDAY"},
+      {"a?b", "a*b", "A-B", "a-b_1"},
+  };
+  for (const auto& names : cases) {
+    SCOPED_TRACE(names.front() + " ...");
+    Members members;
+    std::vector<std::map<std::string, std::string>> expected;
+    for (const std::string& name : names) {
+      const std::vector<std::string> rows = {"Resources\\Images\\a.jpg", "settings.txt", name};
+      Members data = {{"settings.txt", "settings of " + name},
+                      {"Library.DB", MediaDatabase(files_ / "scratch.db", rows)},
+                      {"Resources/Images/a.jpg", "jpg of " + name}};
+      expected.emplace_back(data.begin(), data.end());
+      for (auto& m : ProfileMembers(name, data)) members.push_back(std::move(m));
+    }
+    members.emplace_back("manifest.json", ManifestFor(names));
+    std::vector<std::int32_t> all;
+    for (std::size_t i = 0; i < names.size(); ++i) all.push_back(static_cast<std::int32_t>(i));
+    const std::string archive = Archive(members);
+    Outcome outcome = Import(archive, all);
+    EXPECT_EQ(outcome.warning, "");
+    ASSERT_EQ(outcome.imported.size(), names.size());
+    ExpectRoundTrip(archive, outcome.imported);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      EXPECT_EQ(FilesBelow(outcome.imported[i].DataFolder), expected[i]) << names[i];
+      EXPECT_NE(outcome.imported[i].DescriptorPath, "");
+      platform::RemoveFolderTree(outcome.imported[i].DataFolder);
+      platform::RemoveFile(outcome.imported[i].DescriptorPath);
+    }
+  }
+  ExpectNoTempLeft();
+}
+
+// Files whose names hold path syntax (a backslash, a drive) are renamed; rows naming other files
+// stay as they were, in every profile, delimiters and drives included.
+TEST_F(ArchiveImportTest, NamesWithPathSyntaxChangeOnlyRowsNamingThem) {
+  const std::string plain = "Resources\\Images\\plain.jpg";
+  const std::string intro = "C:\\Users\\Public\\Videos\\intro.mp4";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"\\", "-"}, {"A:", "A-"}, {"\\Intro.mp4", "-Intro.mp4"}};
+  for (const auto& [odd, repaired] : cases) {
+    SCOPED_TRACE(odd);
+    const std::string named = "Resources\\Videos\\" + odd;
+    Members members = ProfileMembers(
+        "P", {{"main.db", MediaDatabase(files_ / "scratch.db", {plain, intro, named, odd})},
+              {"Resources/Videos/" + odd, "odd"},
+              {"Resources/Images/plain.jpg", "plain"}});
+    for (auto& m : ProfileMembers("Q", {{"main.db", MediaDatabase(files_ / "scratch.db",
+                                                                  {plain, intro, named, odd})}})) {
+      members.push_back(std::move(m));
+    }
+    members.emplace_back("manifest.json", ManifestFor({"P", "Q"}));
+    Outcome outcome = Import(Archive(members), {0, 1});
+    EXPECT_EQ(outcome.warning, "");
+    ASSERT_EQ(outcome.imported.size(), 2u);
+    EXPECT_EQ(MediaRows(outcome.imported[0].DataFolder + kSlash + "main.db"),
+              (std::vector<std::string>{plain, intro, "Resources\\Videos\\" + repaired, repaired}));
+    EXPECT_EQ(MediaRows(outcome.imported[1].DataFolder + kSlash + "main.db"),
+              (std::vector<std::string>{plain, intro, named, odd}));
+    EXPECT_EQ(platform::ReadWholeFile(outcome.imported[0].DataFolder + kSlash +
+                                      test::Native("Resources/Videos/" + repaired)),
+              "odd");
+    for (const auto& profile : outcome.imported) platform::RemoveFolderTree(profile.DataFolder);
+  }
+}
+
+// A file numbered against a clash of case (or a device name repaired) is followed by the rows
+// that name it alone, not only by those that give its path; a name that other files of the
+// profile bear too is left, and the warning says why.
+TEST_F(ArchiveImportTest, RowsNamingAFileAloneFollowItsNewName) {
+  struct Case {
+    std::vector<std::string> files;  // below Resources
+    std::vector<std::string> rows;
+    std::vector<std::string> after;
+    std::string note;  // a name the warning must list, or ""
+  };
+  const std::string i = "Resources\\Images\\";
+  const Case cases[] = {
+      {{"Images/null", "Images/NULL"},
+       {"null", "NULL", i + "NULL"},
+       {"null", "NULL_1", i + "NULL_1"},
+       ""},
+      {{"Images/Sunday.JPG", "Images/sunday.jpg"},
+       {"Sunday.JPG", "sunday.jpg", i + "sunday.jpg"},
+       {"Sunday.JPG", "sunday_1.jpg", i + "sunday_1.jpg"},
+       ""},
+      {{"Images/\u00c4rger.jpg", "Images/\u00e4rger.jpg"},
+       {"\u00e4rger.jpg", "\u00c4rger.jpg"},
+       {"\u00e4rger_1.jpg", "\u00c4rger.jpg"},
+       ""},
+      {{"Images/\u03a3\u039f\u03a6\u0399\u0391", "Images/\u03c3\u03bf\u03c6\u03b9\u03b1"},
+       {"\u03c3\u03bf\u03c6\u03b9\u03b1"},
+       {"\u03c3\u03bf\u03c6\u03b9\u03b1_1"},
+       ""},
+      {{"Audio/lpt\u00b2.mp3", "Audio/COM\u00b9"},
+       {"lpt\u00b2.mp3", "COM\u00b9", "Resources\\Audio\\COM\u00b9"},
+       {"lpt\u00b2_.mp3", "COM\u00b9_", "Resources\\Audio\\COM\u00b9_"},
+       ""},
+      {{"Images/photo.jpg", "Videos/Photo.jpg", "Videos/photo.jpg"},
+       {"photo.jpg", "Resources\\Videos\\photo.jpg", "Photo.jpg"},
+       {"photo.jpg", "Resources\\Videos\\photo_1.jpg", "Photo.jpg"},
+       "\"photo.jpg\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files.back());
+    Members data = {{"main.db", MediaDatabase(files_ / "scratch.db", c.rows)}};
+    for (const std::string& file : c.files) data.emplace_back("Resources/" + file, file);
+    Members members = ProfileMembers("P", data);
+    members.emplace_back("manifest.json", ManifestFor({"P"}));
+    Outcome outcome = Import(Archive(members), {0});
+    ASSERT_EQ(outcome.imported.size(), 1u);
+    EXPECT_EQ(MediaRows(outcome.imported[0].DataFolder + kSlash + "main.db"), c.after);
+    if (c.note.empty()) {
+      EXPECT_EQ(outcome.warning, "");
+    } else {
+      EXPECT_NE(outcome.warning.find("are named " + c.note), std::string::npos) << outcome.warning;
+    }
+    platform::RemoveFolderTree(outcome.imported[0].DataFolder);
+  }
 }
 
 // Databases the fix-up could not patch bring the warning, with the file and SQLite's reason.
@@ -389,15 +544,16 @@ TEST_F(ArchiveImportTest, NamesTakenByFoldersOrDescriptorsAreNumbered) {
 
 TEST_F(ArchiveImportTest, HostileProfileNamesStayInTheirPlaces) {
   const std::vector<std::string> names = {
-      "..", ".", "", "CON", "Sunday.", "Sunday ", "a/b", "..\\..\\evil", "nul.txt"};
+      "..", ".", "", "CON", "Sunday.", "Sunday ", "a/b", "..\\..\\evil", "nul.txt", "COM\u00b9"};
   const std::string archive = Archive(names);
   const auto before = host_.Tree();
   std::vector<std::int32_t> all;
   for (std::size_t i = 0; i < names.size(); ++i) all.push_back(static_cast<std::int32_t>(i));
   Outcome outcome = Import(archive, all);
   ASSERT_EQ(outcome.imported.size(), names.size());
-  const std::vector<std::string> expected = {".-",        "-",   "Profile",    "CON_",    "Sunday-",
-                                             "Sunday-_1", "a-b", "..-..-evil", "nul_.txt"};
+  const std::vector<std::string> expected = {"Profile",  "Profile_1", "Profile_2", "CON_",
+                                             "Sunday-",  "Sunday-_1", "a-b",       "..-..-evil",
+                                             "nul_.txt", "COM\u00b9_"};
   for (std::size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(outcome.imported[i].DataFolder, host_.DataRoot() + expected[i]) << names[i];
   }
@@ -419,10 +575,13 @@ TEST_F(ArchiveImportTest, HostileProfileNamesStayInTheirPlaces) {
       EXPECT_NE(std::find(expected.begin(), expected.end(), folder), expected.end()) << path;
     }
   }
-  // Names whose members are contained arrive whole; those made of ".." parts have nothing.
-  ExpectRoundTrip(archive, {outcome.imported[3], outcome.imported[4], outcome.imported[6],
-                            outcome.imported[8]});
-  EXPECT_NE(outcome.warning.find("descriptor file for the profile \"..\""), std::string::npos);
+  // Every profile arrives whole, with its descriptor, also those whose names are dots.
+  ExpectRoundTrip(archive, outcome.imported);
+  for (const TlxImportedProfile& profile : outcome.imported) {
+    EXPECT_EQ(profile.DescriptorPath,
+              host_.ProfilesRoot() + platform::LastPart(profile.DataFolder) + ".lyp");
+  }
+  EXPECT_EQ(outcome.warning, "");
   ExpectNoTempLeft();
 }
 

@@ -27,7 +27,7 @@ namespace {
 using platform::FoldCase;
 using test::ProgressCall;
 
-TEST(ArchiveNames, UniqueIgnoringCase) {
+TEST(ArchiveNames, UniqueAsFoldersOnWindows) {
   struct Case {
     std::vector<std::string> given;
     std::vector<std::string> expected;
@@ -40,6 +40,15 @@ TEST(ArchiveNames, UniqueIgnoringCase) {
       {{"A", "a", "a_1"}, {"A", "a_2", "a_1"}},
       {{"Gottesdienst Ä", "gottesdienst ä"}, {"Gottesdienst Ä", "gottesdienst ä_1"}},
       {{"Хор", "хор"}, {"Хор", "хор_1"}},
+      // Names that are one folder once repaired for Windows are told apart too; the name itself
+      // stays as it was.
+      {{"Service 10:30", "Service 10-30"}, {"Service 10:30", "Service 10-30_1"}},
+      {{"a?b", "A*B", "a|b_1"}, {"a?b", "A*B_2", "a|b_1"}},
+      {{"CON", "CON_", "con."}, {"CON", "CON__1", "con."}},
+      {{"Sunday.", "Sunday-", "Sunday "}, {"Sunday.", "Sunday-_1", "Sunday _1"}},
+      // A name that can name no folder gets one.
+      {{"..", ".", "", " . ", "Profile"},
+       {"Profile", "Profile_1", "Profile_2", "Profile_3", "Profile_4"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(UniqueArchiveNames(c.given), c.expected) << c.given.front();

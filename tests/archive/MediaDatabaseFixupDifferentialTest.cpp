@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,8 @@ struct Database {
 struct Scenario {
   std::string name;
   std::vector<Database> databases;
-  TlxRenameMap repaired;
   std::vector<TlxPathRename> moved;
+  std::set<std::string> shared;
 };
 
 std::string ValueSql(Kind kind, int parameter) {
@@ -134,7 +135,7 @@ Outcome Run(const Scenario& scenario, const std::string& root, TlxFixupPass pass
     holders.back()->Exec("BEGIN " + database.lock);
     holders.back()->Exec("UPDATE notes SET filename = 'held'");
   }
-  const TlxFixupResult result = FixupMediaDatabases(root, scenario.repaired, scenario.moved, pass);
+  const TlxFixupResult result = FixupMediaDatabases(root, scenario.moved, scenario.shared, pass);
   for (auto& holder : holders) holder->Exec("ROLLBACK");
   holders.clear();
   Outcome outcome;
@@ -218,14 +219,14 @@ TEST_F(MediaDatabaseFixupDifferentialTest, KnownCases) {
     for (const std::string& name : hostileNames) {
       if (!withZeroByte && name.find('\0') != std::string::npos) continue;
       const std::string repaired = SanitizeFileName(name);
-      s.repaired["profiles/P/P Data/" + name] = "profiles/P/P Data/" + repaired;
+      s.moved.push_back({"Top/" + name, "Top/" + repaired});
       s.moved.push_back({"Resources/Images/" + name, "Resources/Images/" + repaired});
       for (const std::string& v :
            {name, "Resources\\Images\\" + name, "before " + name + " after"}) {
         values.push_back(v);
       }
     }
-    s.repaired["profiles/Main/Main Data/O'Brien:1.jpg"] = "profiles/Main/Main Data/O'Brien-1.jpg";
+    s.moved.push_back({"O'Brien:1.jpg", "O'Brien-1.jpg"});
     values.push_back("O'Brien:1.jpg");
     values.push_back("o'brien:1.jpg");
     s.databases.push_back({"Main.db", Tables(values), "", ""});
@@ -233,16 +234,17 @@ TEST_F(MediaDatabaseFixupDifferentialTest, KnownCases) {
   }
   {
     Scenario s{"names inside other names, device names, moved files, drives", {}, {}, {}};
-    s.repaired = {{"p/1/a<b.jpg", "p/1/a-b.jpg"},
-                  {"p/2/x<a<b.jpg", "p/2/x-a-b.jpg"},
-                  {"p/3/<a<b.jpg", "p/3/-a-b.jpg"},
-                  {"p/CON.jpg", "p/CON_.jpg"},
-                  {"p/abc.", "p/abc-"},
-                  {"p/y/a<b.jpg", "p/y/a-b.jpg"},
-                  {"p/c<d/", "p/c-d/"}};
-    s.moved = {{"R/V/Welcome.mp4", "R/V/Welcome_1.mp4"},
+    s.moved = {{"p/1/a<b.jpg", "p/1/a-b.jpg"},
+               {"p/2/x<a<b.jpg", "p/2/x-a-b.jpg"},
+               {"p/3/<a<b.jpg", "p/3/-a-b_1.jpg"},
+               {"p/CON.jpg", "p/CON_.jpg"},
+               {"p/abc.", "p/abc-"},
+               {"p/y/a<b.jpg", "p/y/a-b.jpg"},
+               {"p/c<d/e.jpg", "p/c-d/e.jpg"},
+               {"R/V/Welcome.mp4", "R/V/Welcome_1.mp4"},
                {"top.jpg", "top_1.jpg"},
                {"top_1.jpg", "top_2.jpg"}};
+    s.shared = {"<a<b.jpg", "e.jpg"};
     const std::vector<std::string> values = {"a<b.jpg",
                                              "x<a<b.jpg",
                                              "Images\\<a<b.jpg",
@@ -285,8 +287,10 @@ TEST_F(MediaDatabaseFixupDifferentialTest, KnownCases) {
     // Constraints that make some statements fail: the failing ones cost only themselves, and
     // the first failure in statement order is the one reported.
     Scenario s{"constraints", {}, {}, {}};
-    s.repaired = {{"p/a:b.jpg", "p/a-b.jpg"}, {"p/q?.jpg", "p/q-.jpg"}};
-    s.moved = {{"x.jpg", "y.jpg"}, {"y.jpg", "z.jpg"}};
+    s.moved = {{"p/a:b.jpg", "p/a-b.jpg"},
+               {"p/q?.jpg", "p/q-.jpg"},
+               {"x.jpg", "y.jpg"},
+               {"y.jpg", "z.jpg"}};
     Table media{"media",
                 {{"filename", "TEXT UNIQUE"},
                  {"alias_filename", "TEXT CHECK (alias_filename NOT GLOB '*q-*')"},
@@ -306,8 +310,7 @@ TEST_F(MediaDatabaseFixupDifferentialTest, KnownCases) {
   {
     // Column types beyond TEXT: no type, BLOB, a number type that compares "5" with 5.
     Scenario s{"column types", {}, {}, {}};
-    s.repaired = {{"p/a:b.jpg", "p/a-b.jpg"}, {"p/7", "p/7_1"}};
-    s.moved = {{"5", "5_1"}, {"1.5", "x"}};
+    s.moved = {{"p/a:b.jpg", "p/a-b.jpg"}, {"p/7", "p/7_1"}, {"5", "5_1"}, {"1.5", "x"}};
     Table file{"file", {{"filename", ""}, {"shared_filename", "INTEGER"}}, {}};
     Table image{"resource_image", {{"original_filename", "BLOB"}}, {}};
     Table video{"resource_video", {{"original_filename", "NUMERIC"}}, {}};
@@ -354,11 +357,9 @@ class Generator {
       }
       FNames.push_back(old);
       FNames.push_back(repaired);
-      if (Below(5) == 0) {
-        s.repaired["profiles/P/P Data/" + old + "/"] = "profiles/P/P Data/" + repaired + "/";
-      } else {
-        s.repaired["profiles/P/P Data/R/" + old] = "profiles/P/P Data/R/" + repaired;
-      }
+      const std::string folder = Below(5) == 0 ? "" : "R/";
+      s.moved.push_back({folder + old, folder + repaired});
+      if (Below(4) == 0) s.shared.insert(old);
       if (Below(3) == 0) {
         const std::string folder = Below(2) ? "Resources/" : "R\\I/";
         s.moved.push_back({folder + old, folder + repaired});

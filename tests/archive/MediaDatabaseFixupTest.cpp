@@ -4,6 +4,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "TempFolder.h"
 #include "archive/MediaDatabaseFixup.h"
@@ -86,25 +87,6 @@ Contents Expected(const std::vector<std::string>& values,
   return contents;
 }
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
-    text.replace(at, from.size(), to);
-    at += to.size();
-  }
-  return text;
-}
-
-// The second pass: : * ? " | become "-" everywhere but in a drive ("C:\").
-std::string Blanket(std::string text) {
-  const bool drive = text.size() > 2 && std::isalpha(static_cast<unsigned char>(text[0])) &&
-                     text[1] == ':' && (text[2] == '\\' || text[2] == '/');
-  for (std::size_t i = drive ? 2 : 0; i < text.size(); ++i) {
-    char& c = text[i];
-    if (c == ':' || c == '*' || c == '?' || c == '"' || c == '|') c = '-';
-  }
-  return text;
-}
-
 class MediaDatabaseFixupTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -119,12 +101,13 @@ class MediaDatabaseFixupTest : public ::testing::Test {
 
   // Runs the fix-up on a data folder holding one database with `values`, and returns what the
   // database holds afterwards.
-  Contents FixOne(const std::vector<std::string>& values, const TlxRenameMap& repaired,
-                  const std::vector<TlxPathRename>& moved = {}) {
-    const std::string db = temp / "data/Main.db";
-    test::MakeFolder(temp / "data");
+  Contents FixOne(const std::vector<std::string>& values, const std::vector<TlxPathRename>& moved,
+                  const std::set<std::string>& shared = {}) {
+    test::TempFolder folder;
+    const std::string db = folder / "data/Main.db";
+    test::MakeFolder(folder / "data");
     MakeDatabase(db, values);
-    const TlxFixupResult result = FixupMediaDatabases(temp / "data", repaired, moved);
+    const TlxFixupResult result = FixupMediaDatabases(folder / "data", moved, shared);
     EXPECT_TRUE(result.complete);
     EXPECT_TRUE(result.failures.empty());
     return Read(db);
@@ -134,21 +117,20 @@ class MediaDatabaseFixupTest : public ::testing::Test {
 };
 
 TEST_F(MediaDatabaseFixupTest, RenamesAnApostropheNameInAllTwelveColumns) {
-  const TlxRenameMap renames = {{"profiles/Main/Main Data/Resources/Images/O'Brien:1.jpg",
-                                 "profiles/Main/Main Data/Resources/Images/O'Brien-1.jpg"}};
+  const std::vector<TlxPathRename> moved = {
+      {"Resources/Images/O'Brien:1.jpg", "Resources/Images/O'Brien-1.jpg"}};
   const std::vector<std::string> values = {"Resources\\Images\\O'Brien:1.jpg", "O'Brien:1.jpg",
                                            "O'Brien.jpg", "o'brien:1.jpg"};
-  const Contents expected = Expected(values, [](const std::string& v) {
-    return Blanket(ReplaceAll(v, "O'Brien:1.jpg", "O'Brien-1.jpg"));
-  });
-  EXPECT_EQ(FixOne(values, renames), expected);
-  EXPECT_EQ(expected.at("media.filename"),
-            (std::vector<std::string>{"Resources\\Images\\O'Brien-1.jpg", "O'Brien-1.jpg",
-                                      "O'Brien.jpg", "o'brien-1.jpg"}));
+  const std::vector<std::string> after = {"Resources\\Images\\O'Brien-1.jpg", "O'Brien-1.jpg",
+                                          "O'Brien.jpg", "o'brien:1.jpg"};
+  EXPECT_EQ(FixOne(values, moved), Expected(values, [&](const std::string& v) {
+              const auto at = std::find(values.begin(), values.end(), v) - values.begin();
+              return after[static_cast<std::size_t>(at)];
+            }));
 }
 
 // Member names come from the archive. Whatever they hold, the statements change the rows that
-// contain the old name and nothing else: no other row, no other table, no schema.
+// name the moved file and nothing else: no other row, no other table, no schema.
 TEST_F(MediaDatabaseFixupTest, NoNameChangesWhatAStatementDoes) {
   const std::vector<std::string> hostile = {
       "x'; DROP TABLE file; --:1.jpg",
@@ -169,50 +151,69 @@ TEST_F(MediaDatabaseFixupTest, NoNameChangesWhatAStatementDoes) {
   for (const std::string& name : hostile) {
     SCOPED_TRACE(name);
     const std::string repaired = SanitizeFileName(name);
+    const std::string folder = "Resources\\Images\\";
     std::vector<std::string> values = bystanders;
-    for (const std::string& v : {name, "Resources\\Images\\" + name, "before " + name + " after"}) {
+    for (const std::string& v : {name, folder + name, "before " + name + " after"}) {
       values.push_back(v);
     }
-    test::TempFolder folder;
-    const std::string db = folder / "Main.db";
+    test::TempFolder data;
+    const std::string db = data / "Main.db";
     MakeDatabase(db, values);
-    ASSERT_TRUE(FixupMediaDatabases(
-                    folder.Path(), {{"profiles/P/P Data/" + name, "profiles/P/P Data/" + repaired}},
-                    {{"Resources/Images/" + name, "Resources/Images/" + repaired}})
+    ASSERT_TRUE(FixupMediaDatabases(data.Path(),
+                                    {{"Resources/Images/" + name, "Resources/Images/" + repaired}})
                     .complete);
     EXPECT_EQ(Read(db), Expected(values, [&](const std::string& v) {
-                return Blanket(ReplaceAll(v, name, repaired));
+                if (v == name) return repaired;
+                if (v == folder + name) return folder + repaired;
+                return v;
               }));
   }
 }
 
-TEST_F(MediaDatabaseFixupTest, NamesInsideOtherNamesAreRenamedAsAWhole) {
-  // Map order puts the shorter name first; the longer one must still be renamed whole.
-  const TlxRenameMap renames = {{"p/1/a<b.jpg", "p/1/a-b.jpg"},
-                                {"p/2/x<a<b.jpg", "p/2/x-a-b.jpg"},
-                                {"p/3/<a<b.jpg", "p/3/-a-b.jpg"}};
-  const std::vector<std::string> values = {"a<b.jpg", "x<a<b.jpg", "Images\\<a<b.jpg", "ya<b.jpg"};
-  const std::vector<std::string> after = {"a-b.jpg", "x-a-b.jpg", "Images\\-a-b.jpg", "ya-b.jpg"};
-  EXPECT_EQ(FixOne(values, renames).at("resource_powerpoint.original_filename"), after);
-}
-
-// Renames beyond replacing characters (device names, trailing dots, numbers against clashes)
-// apply to a value that is the old name or ends in a delimiter and the old name, never to other
-// names that merely contain it.
-TEST_F(MediaDatabaseFixupTest, RenamesBeyondCharactersApplyToWholeNamesOnly) {
-  const TlxRenameMap renames = {{"p/CON.jpg", "p/CON_.jpg"}, {"p/abc.", "p/abc-"}};
-  const std::vector<std::string> values = {"CON.jpg",  "Images\\CON.jpg", "Images/CON.jpg",
-                                           "ICON.jpg", "con.jpg",         "CON.jpg.bak",
-                                           "abc.",     "abc.jpg",         "x\\abc."};
-  const std::vector<std::string> after = {"CON_.jpg", "Images\\CON_.jpg", "Images/CON_.jpg",
-                                          "ICON.jpg", "con.jpg",          "CON.jpg.bak",
-                                          "abc-",     "abc.jpg",          "x\\abc-"};
-  EXPECT_EQ(FixOne(values, renames).at("file.shared_filename"), after);
+// A value names a moved file when it is the file's path, ends in a delimiter and that path, or
+// is its name alone and no other file of the profile bears it. Names that merely contain the old
+// one, or hold it as a part elsewhere, are other files.
+TEST_F(MediaDatabaseFixupTest, OnlyValuesNamingAMovedFileChange) {
+  const std::vector<TlxPathRename> moved = {{"1/a<b.jpg", "1/a-b.jpg"},
+                                            {"2/x<a<b.jpg", "2/x-a-b.jpg"},
+                                            {"p/CON.jpg", "p/CON_.jpg"},
+                                            {"p/abc.", "p/abc-"},
+                                            {"top:.jpg", "top-.jpg"}};
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a<b.jpg", "a-b.jpg"},
+      {"x<a<b.jpg", "x-a-b.jpg"},
+      {"ya<b.jpg", "ya<b.jpg"},
+      {"Images\\a<b.jpg", "Images\\a<b.jpg"},
+      {"1\\a<b.jpg", "1\\a-b.jpg"},
+      {"C:\\P Data\\2/x<a<b.jpg", "C:\\P Data\\2/x-a-b.jpg"},
+      {"X1\\a<b.jpg", "X1\\a<b.jpg"},
+      {"CON.jpg", "CON_.jpg"},
+      {"p/CON.jpg", "p/CON_.jpg"},
+      {"ICON.jpg", "ICON.jpg"},
+      {"con.jpg", "con.jpg"},
+      {"CON.jpg.bak", "CON.jpg.bak"},
+      {"Images\\CON.jpg", "Images\\CON.jpg"},
+      {"abc.", "abc-"},
+      {"abc.jpg", "abc.jpg"},
+      {"x\\p\\abc.", "x\\p\\abc-"},
+      {"top:.jpg", "top-.jpg"},
+      {"D:\\Shows\\top:.jpg", "D:\\Shows\\top-.jpg"},
+      {"\\\\?\\UNC\\srv\\top:.jpg", "\\\\?\\UNC\\srv\\top-.jpg"},
+      {"top:.jpg\\x", "top:.jpg\\x"},
+      {"a<b.jpg ", "a<b.jpg "},
+  };
+  std::vector<std::string> values;
+  std::vector<std::string> after;
+  for (const auto& [value, expected] : cases) {
+    values.push_back(value);
+    after.push_back(expected);
+  }
+  EXPECT_EQ(FixOne(values, moved).at("file.shared_filename"), after);
 }
 
 // A file that got another path in this profile (a number against a clash) is renamed where a
 // value names that very file: the whole value, or its end after a folder delimiter, with either
-// delimiter, exactly in case. Nothing else changes, and with no repair there is no blanket pass.
+// delimiter, exactly in case; and where the value is its name alone.
 TEST_F(MediaDatabaseFixupTest, MovedFilesFollowTheirOwnPaths) {
   const std::vector<TlxPathRename> moved = {{"R/V/Welcome.mp4", "R/V/Welcome_1.mp4"},
                                             {"top.jpg", "top_1.jpg"}};
@@ -230,24 +231,57 @@ TEST_F(MediaDatabaseFixupTest, MovedFilesFollowTheirOwnPaths) {
                                           "R/V/Welcome_1.mp4",
                                           "R\\V\\Welcome_1.mp4",
                                           "C:\\P Data\\R\\V\\welcome.mp4",
-                                          "Welcome.mp4",
+                                          "Welcome_1.mp4",
                                           "XR\\V\\Welcome.mp4",
                                           "C:\\P Data\\top_1.jpg",
                                           "top_1.jpg",
                                           "stop.jpg",
                                           "x|y.png"};
-  EXPECT_EQ(FixOne(values, {}, moved).at("media.source_filename"), after);
+  EXPECT_EQ(FixOne(values, moved).at("media.source_filename"), after);
 }
 
-TEST_F(MediaDatabaseFixupTest, OneRenamePerBareNameAndNoneForFolders) {
-  const TlxRenameMap renames = {
-      {"p/x/a<b.jpg", "p/x/a-b.jpg"}, {"p/y/a<b.jpg", "p/y/a-b.jpg"}, {"p/c<d/", "p/c-d/"}};
-  const std::vector<std::string> values = {"a<b.jpg", "c<d"};
-  const std::vector<std::string> after = {"a-b.jpg", "c<d"};
-  EXPECT_EQ(FixOne(values, renames).at("file_item.alias_filename"), after);
+// A value that names another file of the folder, one whose path ends in a moved file's path,
+// is that file's: it stays. A name alone holding a backslash is its file's name, not a path.
+TEST_F(MediaDatabaseFixupTest, RowsOfOtherFilesOfTheSameNameStay) {
+  test::TempFolder folder;
+  test::WriteFile(folder / "R/x.jpg", "kept its name");
+  MakeDatabase(folder / "Main.db",
+               {"x.jpg", "C:\\D\\x.jpg", "R\\x.jpg", "C:\\D\\R\\x.jpg", "a\\b.jpg", "b.jpg"});
+  ASSERT_TRUE(
+      FixupMediaDatabases(folder.Path(),
+                          {{"x.jpg", "x_1.jpg"}, {"V/a\\b.jpg", "V/a-b.jpg"}, {"b.jpg", "b_1.jpg"}})
+          .complete);
+  EXPECT_EQ(Read(folder / "Main.db").at("media.filename"),
+            (std::vector<std::string>{"x_1.jpg", "C:\\D\\x_1.jpg", "R\\x.jpg", "C:\\D\\R\\x.jpg",
+                                      "a-b.jpg", "b_1.jpg"}));
 }
 
-TEST_F(MediaDatabaseFixupTest, TheSecondPassFollowsAnyRepairAndKeepsDrives) {
+// A name that other files of the profile bear too tells no file: rows giving it alone stay,
+// while rows giving the path follow. A name that several files bear but that all moved to the
+// same new name is renamed.
+TEST_F(MediaDatabaseFixupTest, SharedNamesAloneStay) {
+  const std::vector<std::string> values = {"a<b.jpg", "x\\a<b.jpg", "y/a<b.jpg", "c<d"};
+  struct Case {
+    std::vector<TlxPathRename> moved;
+    std::set<std::string> shared;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {{{"x/a<b.jpg", "x/a-b.jpg"}, {"y/a<b.jpg", "y/a-b.jpg"}, {"c<d/e.jpg", "c-d/e.jpg"}},
+       {},
+       {"a-b.jpg", "x\\a-b.jpg", "y/a-b.jpg", "c<d"}},
+      {{{"x/a<b.jpg", "x/a-b.jpg"}, {"y/a<b.jpg", "y/a-b_1.jpg"}},
+       {"a<b.jpg"},
+       {"a<b.jpg", "x\\a-b.jpg", "y/a-b_1.jpg", "c<d"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FixOne(values, c.moved, c.shared).at("file_item.alias_filename"), c.after);
+  }
+}
+
+// Values that name no moved file stay as they are, whatever they hold: characters Windows
+// forbids, drives, UNC and extended prefixes.
+TEST_F(MediaDatabaseFixupTest, ValuesNamingNoMovedFileStay) {
   const std::vector<std::string> values = {"x|y.png",
                                            "a*b?\"c:d|e",
                                            "a<b",
@@ -257,29 +291,17 @@ TEST_F(MediaDatabaseFixupTest, TheSecondPassFollowsAnyRepairAndKeepsDrives) {
                                            "\\\\?\\UNC\\s\\g?.png",
                                            "\\\\.\\C:\\h|.png",
                                            "C:",
-                                           "1:\\x"};
-  const std::vector<std::string> after = {"x-y.png",
-                                          "a-b--c-d-e",
-                                          "a<b",
-                                          "C:\\x-y.png",
-                                          "d:/a-b",
-                                          "\\\\?\\E:\\f-.png",
-                                          "\\\\?\\UNC\\s\\g-.png",
-                                          "\\\\.\\C:\\h-.png",
-                                          "C-",
-                                          "1-\\x"};
-  EXPECT_EQ(FixOne(values, {{"p/q:1.jpg", "p/q-1.jpg"}}).at("media.filename"), after);
+                                           "1:\\x",
+                                           "Resources\\Images\\plain.jpg",
+                                           "C:\\Users\\Public\\Videos\\intro.mp4"};
+  EXPECT_EQ(
+      FixOne(values, {{"q:1.jpg", "q-1.jpg"}, {"R/\\", "R/-"}, {"A:", "A-"}}).at("media.filename"),
+      values);
 
-  // A folder alone was repaired: the values naming files in it still follow.
-  test::TempFolder folder;
-  MakeDatabase(folder / "Main.db", values);
-  EXPECT_TRUE(FixupMediaDatabases(folder.Path(), {{"p/a:b/", "p/a-b/"}}, {}).complete);
-  EXPECT_EQ(Read(folder / "Main.db").at("media.filename"), after);
-
-  // Nothing repaired, nothing moved: nothing is touched.
+  // Nothing moved: nothing is touched.
   test::TempFolder untouched;
   MakeDatabase(untouched / "Main.db", values);
-  EXPECT_TRUE(FixupMediaDatabases(untouched.Path(), {}, {}).complete);
+  EXPECT_TRUE(FixupMediaDatabases(untouched.Path(), {}).complete);
   EXPECT_EQ(Read(untouched / "Main.db").at("media.filename"), values);
 }
 
@@ -312,7 +334,7 @@ TEST_F(MediaDatabaseFixupTest, DatabasesThatCannotBePatchedAreReported) {
     TlxSQLiteConnection holder(temp / "data/locked.db");
     holder.Exec("BEGIN EXCLUSIVE");
     holder.Exec("UPDATE notes SET filename = 'held'");
-    result = FixupMediaDatabases(data, {{"p/a:b.jpg", "p/a-b.jpg"}}, {});
+    result = FixupMediaDatabases(data, {{"a:b.jpg", "a-b.jpg"}});
     holder.Exec("ROLLBACK");
   }
   EXPECT_FALSE(result.complete);
@@ -336,21 +358,21 @@ TEST_F(MediaDatabaseFixupTest, DatabasesThatCannotBePatchedAreReported) {
   EXPECT_EQ(platform::ReadWholeFile(temp / "data/Sub/notes.dbx"), garbage);
 }
 
-// The whole rename map reaches each value in one statement per column: a value that several
-// renames change (a chain of moves, a repair and then the blanket characters) is written once,
-// and a value that none changes is not written at all. Statement by statement, each rename that
-// applies writes it again.
+// The whole rename map reaches each value in one statement per column: a changed value is
+// written once, and a value that no rename changes is not written at all. A rename whose new
+// name another rename's old one ends in ("R/top_1.jpg" and "top_1.jpg") runs after it, so no
+// value is renamed twice, statement by statement either.
 TEST_F(MediaDatabaseFixupTest, EachChangedValueIsWrittenOnce) {
-  const TlxRenameMap repaired = {{"p/x|a:b.jpg", "p/x-a-b.jpg"}};
-  const std::vector<TlxPathRename> moved = {{"top.jpg", "top_1.jpg"}, {"top_1.jpg", "top_2.jpg"}};
-  const std::vector<std::string> values = {"x|a:b.jpg", "keep.jpg", "C:\\top.jpg", "c|d"};
-  const std::vector<std::string> after = {"x-a-b.jpg", "keep.jpg", "C:\\top_2.jpg", "c-d"};
+  const std::vector<TlxPathRename> moved = {
+      {"R/top.jpg", "R/top_1.jpg"}, {"top_1.jpg", "top_2.jpg"}, {"x|a:b.jpg", "x-a-b.jpg"}};
+  const std::vector<std::string> values = {"x|a:b.jpg", "keep.jpg", "C:\\R\\top.jpg", "c|d"};
+  const std::vector<std::string> after = {"x-a-b.jpg", "keep.jpg", "C:\\R\\top_1.jpg", "c|d"};
   struct Case {
     TlxFixupPass pass;
     std::vector<std::string> writes;  // ids of the rows written, in order
   };
-  for (const Case& c : {Case{TlxFixupPass::OnePass, {"1", "3", "4"}},
-                        Case{TlxFixupPass::PerName, {"3", "3", "1", "4"}}}) {
+  for (const Case& c :
+       {Case{TlxFixupPass::OnePass, {"1", "3"}}, Case{TlxFixupPass::PerName, {"3", "1"}}}) {
     test::TempFolder folder;
     {
       TlxSQLiteConnection db(folder / "Main.db");
@@ -363,7 +385,7 @@ TEST_F(MediaDatabaseFixupTest, EachChangedValueIsWrittenOnce) {
         db.Exec("INSERT INTO media(filename) VALUES(?1)", {value});
       }
     }
-    ASSERT_TRUE(FixupMediaDatabases(folder.Path(), repaired, moved, c.pass).complete);
+    ASSERT_TRUE(FixupMediaDatabases(folder.Path(), moved, {}, c.pass).complete);
     TlxSQLiteConnection db(folder / "Main.db");
     std::vector<std::string> filenames;
     for (const auto& row : db.Query("SELECT filename FROM media ORDER BY id")) {
@@ -386,8 +408,7 @@ TEST_F(MediaDatabaseFixupTest, WithoutSQLiteNothingIsTouched) {
   TProfileSQLite::Unload();
   test::MakeFolder(temp / "nowhere");
   TProfileSQLite::SetSearch({{temp / "nowhere"}, ""});
-  const TlxFixupResult result =
-      FixupMediaDatabases(temp / "data", {{"p/a:b.jpg", "p/a-b.jpg"}}, {{"a:b.jpg", "a-b.jpg"}});
+  const TlxFixupResult result = FixupMediaDatabases(temp / "data", {{"a:b.jpg", "a-b.jpg"}});
   EXPECT_FALSE(result.complete);
   EXPECT_TRUE(result.failures.empty());
   EXPECT_EQ(platform::ReadWholeFile(temp / "data/Main.db"), before);
