@@ -51,6 +51,14 @@ std::uint32_t StoredAttributes(std::uint32_t sourceAttributes) {
          ~static_cast<std::uint32_t>(platform::kAttrSymLink | platform::kAttrReparsePoint);
 }
 
+// Whether `path` names a folder (`folder`) or a file; false when it names nothing. lx::Error when
+// the system cannot tell.
+bool IsKind(const std::string& path, bool folder) {
+  if (path.empty()) return false;
+  const std::optional<platform::DirEntry> found = platform::EntryOf(path);
+  return found && ((found->attr & platform::kAttrDirectory) != 0) == folder;
+}
+
 TlxZipWriter::Method MethodFor(const std::string& entryName) {
   return IsMediaEntry(entryName) ? TlxZipWriter::Method::Stored : TlxZipWriter::Method::Deflate;
 }
@@ -191,7 +199,9 @@ TlxExportEnd TlxProfileArchiver::CreateArchive(const std::string& DestPath,
       const TlxProfile& profile = *Profiles[i];
       const std::string& name = archiveNames[i];
       const std::string prefix = "profiles/" + name + "/";
-      if (!profile.LYPPath().empty() && platform::FileExists(profile.LYPPath())) {
+      // A descriptor or data folder gone since the profile was chosen is left out; one that
+      // cannot be looked at fails the export rather than leave it out without a word.
+      if (IsKind(profile.LYPPath(), false)) {
         // A renamed profile's descriptor follows its new name, where the import looks for it.
         const std::string descriptorName =
             name == profile.ProfileName() ? platform::LastPart(profile.LYPPath()) : name + ".lyp";
@@ -201,8 +211,7 @@ TlxExportEnd TlxProfileArchiver::CreateArchive(const std::string& DestPath,
                          info);
       }
       std::int64_t dataSize = 0;
-      if (!profile.AppInstDataDir().empty() &&
-          platform::DirectoryExists(profile.AppInstDataDir())) {
+      if (IsKind(profile.AppInstDataDir(), true)) {
         walk.AddFolderToArchive(profile.AppInstDataDir(), prefix + name + " Data/", dataSize);
       }
       if (Cancel.load()) break;

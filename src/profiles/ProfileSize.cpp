@@ -35,7 +35,10 @@ void ForEachFile(const std::string& folder, AncestorFolders& ancestors,
 
 void TlxProfilesMgr::CalculateProfileSize(TlxProfile& profile) {
   const std::string& dataFolder = profile.AppInstDataDir();
-  if (dataFolder.empty() || !platform::DirectoryExists(dataFolder)) {
+  // A folder that is not there measures nothing; one that cannot be looked at is an error.
+  const std::optional<platform::DirEntry> found =
+      dataFolder.empty() ? std::nullopt : platform::EntryOf(dataFolder);
+  if (!found || (found->attr & platform::kAttrDirectory) == 0) {
     profile.SetTotalSizeBytes(0);
     profile.SetResourcesSizeBytes(0);
     return;

@@ -132,7 +132,7 @@ class FolderSearch {
   FolderSearch(const FolderSearch&) = delete;
   FolderSearch& operator=(const FolderSearch&) = delete;
 
-  // The next entry; false at the end and when the listing failed (Error() then tells why).
+  // The next entry; false at the end and when the listing failed (LastError() then tells why).
   bool Next(WIN32_FIND_DATAW& data) {
     if (handle_ == INVALID_HANDLE_VALUE) return false;
     for (;;) {
@@ -148,7 +148,7 @@ class FolderSearch {
       if (name != L"." && name != L"..") return true;
     }
   }
-  DWORD Error() const { return error_; }
+  DWORD LastError() const { return error_; }
 
  private:
   WIN32_FIND_DATAW first_{};
@@ -203,7 +203,7 @@ void RemoveTree(const std::wstring& folder, std::vector<std::string>& left) {
     path.resize(levels.back().end);
     const std::string injected = InjectedCause(FileCall::ListNext, Shown(path));
     if (!injected.empty() || !levels.back().search->Next(data)) {
-      const DWORD error = levels.back().search->Error();
+      const DWORD error = levels.back().search->LastError();
       const bool somethingStayed = left.size() > levels.back().leftBefore;
       levels.pop_back();  // the search must be closed before its folder can go
       if (!injected.empty() || (error != ERROR_SUCCESS && !IsMissing(error))) {
