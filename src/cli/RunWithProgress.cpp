@@ -7,7 +7,7 @@
 #include "ProgressBar.h"
 #include "Verb.h"
 #include "platform/Console.h"
-#include "platform/Error.h"
+#include "transfer/RunSummary.h"
 
 namespace lx::cli {
 
@@ -28,17 +28,25 @@ TlxRunOutcome RunWithProgress(const TransferRun& run) {
   return outcome;
 }
 
-std::optional<int> EndUnlessSucceeded(const TlxRunOutcome& outcome) {
+int EndRun(const TlxRunOutcome& outcome, const std::string& details) {
+  const std::string report = RunReport(outcome) + "\r\n" + details;
   switch (outcome.End) {
     case TlxRunEnd::Cancelled:
-      WriteErr(outcome.Text + "\n");
+      WriteErr(report);
       return kExitInterrupted;
     case TlxRunEnd::Failed:
-      throw Error(outcome.Text);
+      // The failure's first line reads as every other failure of the tool does.
+      WriteErr("lyprofile: " + report);
+      return kExitFailure;
     case TlxRunEnd::Succeeded:
       break;
   }
-  return std::nullopt;
+  if (outcome.Warning.empty()) {
+    WriteOut(report);
+  } else {
+    WriteErr(report);
+  }
+  return kExitOk;
 }
 
 }  // namespace lx::cli

@@ -1,6 +1,7 @@
 #include "transfer/ExportRun.h"
 
 #include "archive/ProfileArchiver.h"
+#include "platform/FileSystem.h"
 
 namespace lx {
 
@@ -10,7 +11,11 @@ TlxRunOutcome RunExport(const TlxExportRequest& request, const TlxArchiveProgres
     TlxProfileArchiver::CreateArchive(request.ArchivePath, request.Profiles,
                                       request.IncludeResources, onProgress, cancel);
   });
-  return ExportOutcome(error, cancel.load(), request.ArchivePath);
+  TlxRunOutcome outcome = ExportOutcome(error, cancel.load(), request.ArchivePath);
+  if (outcome.End == TlxRunEnd::Succeeded) {
+    outcome.ArchiveSizeBytes = platform::FileSizeOf(request.ArchivePath);
+  }
+  return outcome;
 }
 
 TlxRunOutcome ExportOutcome(const std::optional<std::string>& error, bool cancelled,
@@ -26,6 +31,7 @@ TlxRunOutcome ExportOutcome(const std::optional<std::string>& error, bool cancel
   } else {
     outcome.End = TlxRunEnd::Succeeded;
     outcome.Text = "Profiles exported successfully to:\r\n" + archivePath;
+    outcome.ArchivePath = archivePath;
   }
   return outcome;
 }

@@ -11,6 +11,7 @@
 #include "transfer/ExportRun.h"
 #include "transfer/ImportArchiveRead.h"
 #include "transfer/ImportRun.h"
+#include "transfer/RunSummary.h"
 #include "zip/ZipWriter.h"
 
 namespace lx {
@@ -87,6 +88,9 @@ TEST(TransferRun, ExportAndImportRunsEndWithTheirOutcome) {
   TlxRunOutcome outcome = RunExport({archive, {&host.profile}, true}, progress, cancel);
   ASSERT_EQ(outcome.End, TlxRunEnd::Succeeded) << outcome.Text;
   EXPECT_EQ(outcome.Text, "Profiles exported successfully to:\r\n" + archive);
+  EXPECT_EQ(outcome.ArchivePath, archive);
+  EXPECT_EQ(outcome.ArchiveSizeBytes, platform::FileSizeOf(archive));
+  EXPECT_GT(outcome.ArchiveSizeBytes, 0);
   EXPECT_GT(reports, 0);
 
   // A destination folder that does not exist: the engine's error, never an exception.
@@ -103,6 +107,9 @@ TEST(TransferRun, ExportAndImportRunsEndWithTheirOutcome) {
   ASSERT_EQ(outcome.End, TlxRunEnd::Succeeded) << outcome.Text;
   EXPECT_EQ(outcome.Text, "Profiles imported successfully.");
   ASSERT_EQ(outcome.Imported.size(), 1u);
+  // Lyrimo 8 holds the Choir it came from: the report names the numbered name it got.
+  EXPECT_EQ(RunReport(outcome),
+            "Profiles imported successfully.\r\n\r\nInstalled profile:\r\n  Choir \u2192 Choir_1");
   EXPECT_TRUE(platform::DirectoryExists(outcome.Imported[0].DataFolder));
 
   request.ArchivePath = host.folder / "gone.lyprofile";
