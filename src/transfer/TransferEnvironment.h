@@ -24,6 +24,8 @@ struct TlxTransferEnvironment {
   // True when a file (not a folder) exists at the path, links followed.
   std::function<bool(const std::string&)> FileExists;
   TlxVolumeQueries Volumes;
+  // "" when files can be written in the folder; otherwise the system's message. Unset: not asked.
+  std::function<std::string(const std::string&)> WriteProblem;
 
   static TlxTransferEnvironment System();
 };

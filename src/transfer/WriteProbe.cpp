@@ -1,0 +1,44 @@
+#include "transfer/WriteProbe.h"
+
+#include <exception>
+
+#include "platform/File.h"
+#include "platform/FileSystem.h"
+#include "platform/FreeName.h"
+#include "platform/Paths.h"
+
+namespace lx {
+
+std::string WriteProblemIn(const std::string& folder) {
+  std::string base = folder;
+  if (!base.empty() && !platform::IsPathDelim(base.back())) base += platform::kPathDelim;
+  std::string probe;
+  try {
+    probe = platform::CreateUnderFreeName(
+        platform::NumberedNames(base + "LYProfileWriteTest", "_", ".tmp"),
+        [](const std::string& path) {
+          platform::File file(path, platform::File::Mode::CreateNew);
+          file.Close();
+          return path;
+        });
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  try {
+    platform::RemoveFile(probe);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
+TlxTransferCheck CheckWritable(const std::string& folder, const TlxTransferEnvironment& env) {
+  if (!env.WriteProblem) return {};
+  const std::string problem = env.WriteProblem(folder);
+  if (problem.empty()) return {};
+  return TlxTransferCheck::Refused(
+      TlxRefusal::NotWritable, TlxNotice::ErrorDialog,
+      "Cannot write to the destination folder.\r\nLocation: " + folder + "\r\n\r\n" + problem);
+}
+
+}  // namespace lx
