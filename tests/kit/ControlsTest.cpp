@@ -141,26 +141,30 @@ class ControlsTest : public QObject {
     QCOMPARE(selects.count(), 2);
   }
 
-  void keysOnAFocusedButtonSelectWithoutClicking() {
-    TlxForm form;
-    auto* b = new TlxButton(QStringLiteral("Go"), &form);
-    b->SetModalResult(mrOk);
-    form.show();
-    QSignalSpy clicks(b, &QAbstractButton::clicked);
-    QSignalSpy selects(b, &TlxCustomButton::OnSelect);
-    b->setFocus();
-    QTest::keyClick(b, Qt::Key_Space);
-    QCOMPARE(selects.count(), 1);
-    QCOMPARE(clicks.count(), 0);
-    QCOMPARE(form.ModalResult(), mrNone);
-    QTest::qWait(kPastSuppression);
-    QTest::keyClick(b, Qt::Key_Return);
-    QCOMPARE(selects.count(), 2);
-    QCOMPARE(clicks.count(), 0);
-    QTest::qWait(kPastSuppression);
-    Click(b);  // a mouse click clicks and applies the modal result
-    QCOMPARE(clicks.count(), 1);
-    QCOMPARE(form.ModalResult(), mrOk);
+  void keysOnAFocusedButtonPressIt() {
+    const struct {
+      Qt::Key key;
+      Qt::KeyboardModifiers mods;
+      int clicks;
+    } keys[] = {
+        {Qt::Key_Space, Qt::NoModifier, 1},     {Qt::Key_Return, Qt::NoModifier, 1},
+        {Qt::Key_Enter, Qt::KeypadModifier, 1}, {Qt::Key_Space, Qt::ControlModifier, 0},
+        {Qt::Key_Return, Qt::ShiftModifier, 0},
+    };
+    for (const auto& k : keys) {
+      TlxForm form;
+      auto* b = new TlxButton(QStringLiteral("Go"), &form);
+      b->SetModalResult(mrOk);
+      form.show();
+      QSignalSpy clicks(b, &QAbstractButton::clicked);
+      QSignalSpy selects(b, &TlxCustomButton::OnSelect);
+      b->setFocus();
+      QTest::keyClick(b, k.key, k.mods);
+      QCOMPARE(clicks.count(), k.clicks);
+      QCOMPARE(selects.count(), k.clicks);
+      // A key press applies the modal result as a click does.
+      QCOMPARE(form.ModalResult(), k.clicks ? mrOk : mrNone);
+    }
   }
 
   void buttonStateFlags() {
