@@ -63,6 +63,7 @@ void TForm_Main::FillImportList() {
   UpdateImportTotal();
   Layout_Import_Selection->show();
   UpdateButtons();
+  ApplyTabOrder();
 }
 
 void TForm_Main::ClearImportList() {

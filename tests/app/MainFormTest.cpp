@@ -2,6 +2,7 @@
 // size pass, and the refusals before a run.
 #include <QtTest>
 #include <filesystem>
+#include <functional>
 
 #include "AppTestSupport.h"
 #include "app/FileDialog.h"
@@ -118,6 +119,119 @@ class MainFormTest : public QObject {
     QCOMPARE(form.TabControl_Main->TabIndex(), 0);
     form.Button_TabSelect(nullptr);  // not a tab button: nothing happens
     QCOMPARE(form.TabControl_Main->TabIndex(), 0);
+  }
+
+  // Each control answers the keys a Windows user expects of it.
+  void KeysOfEachControl() {
+    Sandbox sandbox;
+    const std::string archive = sandbox / "Keys.lyprofile";
+    TForm_Main form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    using Target = std::function<QWidget*(TForm_Main&)>;
+    using Expect = std::function<bool(TForm_Main&)>;
+    const auto page = [](int index) {
+      return [index](TForm_Main& f) { return f.TabControl_Main->TabIndex() == index; };
+    };
+    const auto focused = [](Target target) {
+      return [target](TForm_Main& f) { return QApplication::focusWidget() == target(f); };
+    };
+    const Target exportTab = [](TForm_Main& f) -> QWidget* { return f.Button_Export; };
+    const Target importTab = [](TForm_Main& f) -> QWidget* { return f.Button_Import; };
+    const Target media = [](TForm_Main& f) -> QWidget* { return f.CheckBox_IncludeResources; };
+    const Target row = [](TForm_Main& f) -> QWidget* {
+      return f.ExportList().GetItem(0)->CheckBox_Profile;
+    };
+    const Target browse = [](TForm_Main& f) -> QWidget* { return f.Button_BrowseExport; };
+    const Target browseImport = [](TForm_Main& f) -> QWidget* { return f.Button_BrowseImport; };
+    const struct {
+      const char* what;
+      TlxMode start;
+      Target target;
+      Qt::Key key;
+      Qt::KeyboardModifiers mods;
+      Expect expect;
+    } table[] = {
+        {"Right on the export tab", modeExport, exportTab, Qt::Key_Right, Qt::NoModifier,
+         [&](TForm_Main& f) { return page(1)(f) && focused(importTab)(f); }},
+        {"Left on the import tab", modeImport, importTab, Qt::Key_Left, Qt::NoModifier,
+         [&](TForm_Main& f) { return page(0)(f) && focused(exportTab)(f); }},
+        {"Space on the import tab", modeExport, importTab, Qt::Key_Space, Qt::NoModifier, page(1)},
+        {"Enter on the export tab", modeImport, exportTab, Qt::Key_Return, Qt::NoModifier, page(0)},
+        {"Ctrl+Tab on a check box", modeExport, media, Qt::Key_Tab, Qt::ControlModifier, page(1)},
+        {"Ctrl+Shift+Tab on the import tab", modeImport, importTab, Qt::Key_Backtab,
+         Qt::ControlModifier | Qt::ShiftModifier, page(0)},
+        {"Space on the media box", modeExport, media, Qt::Key_Space, Qt::NoModifier,
+         [](TForm_Main& f) { return !f.CheckBox_IncludeResources->IsChecked(); }},
+        {"Space on a row", modeExport, row, Qt::Key_Space, Qt::NoModifier,
+         [](TForm_Main& f) { return !f.ExportList().GetItem(0)->IsChecked(); }},
+        {"Space on Browse", modeExport, browse, Qt::Key_Space, Qt::NoModifier,
+         [&](TForm_Main& f) {
+           return f.Edit_ExportPath->Text() == QString::fromStdString(archive);
+         }},
+        // Another Browse: the kit takes a second press of one button within 250 ms as a bounce.
+        {"Enter on Browse", modeImport, browseImport, Qt::Key_Return, Qt::NoModifier,
+         [&](TForm_Main& f) {
+           return f.Edit_ImportPath->Text() == QString::fromStdString(archive);
+         }},
+    };
+    for (const auto& c : table) {
+      form.Button_TabSelect(c.start == modeImport ? form.Button_Import : form.Button_Export);
+      form.CheckBox_IncludeResources->SetIsChecked(true);
+      form.ExportList().GetItem(0)->SetIsChecked(true);
+      form.Edit_ExportPath->SetText(QString());
+      TlxFileDialog::SetNextFileName(QString::fromStdString(archive));
+      QWidget* target = c.target(form);
+      target->setFocus(Qt::TabFocusReason);
+      QVERIFY2(target->hasFocus(), c.what);
+      QTest::keyClick(target, c.key, c.mods);
+      QVERIFY2(c.expect(form), c.what);
+    }
+  }
+
+  // Tab walks each page from top to bottom; nothing invisible takes a stop.
+  void TabOrderFollowsEachPage() {
+    Sandbox sandbox;
+    TForm_Main form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    WaitForSizes(form);
+    QTRY_VERIFY(form.Button_DoExport->isEnabled());
+    const auto walk = [&](QWidget* from, int stops) {
+      from->setFocus(Qt::TabFocusReason);
+      QList<QWidget*> seen;
+      for (int i = 0; i < stops; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << QApplication::focusWidget();
+      }
+      return seen;
+    };
+    QList<QWidget*> expected{form.Button_Import};
+    for (int i = 0; i < form.ExportList().Count(); ++i) {
+      expected << form.ExportList().GetItem(i)->CheckBox_Profile;
+    }
+    expected << form.CheckBox_SelectAllExport << form.CheckBox_IncludeResources
+             << form.Button_BrowseExport << form.Button_DoExport << form.Button_Export;
+    QCOMPARE(walk(form.Button_Export, int(expected.size())), expected);
+
+    // The import page, with an archive's rows listed.
+    const std::string archive = sandbox / "Order.lyprofile";
+    TlxFileDialog::SetNextFileName(QString::fromStdString(archive));
+    form.Button_DoExportClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.IsBusy(), 120000);
+    form.Button_TabSelect(form.Button_Import);
+    TlxFileDialog::SetNextFileName(QString::fromStdString(archive));
+    form.Button_BrowseImportClick();
+    QVERIFY(form.ImportList().Count() > 0);
+    expected = {form.Button_Import, form.Button_BrowseImport};
+    for (int i = 0; i < form.ImportList().Count(); ++i) {
+      expected << form.ImportList().GetItem(i)->CheckBox_Profile;
+    }
+    expected << form.CheckBox_SelectAllImport << form.ComboBox_TargetVersion << form.Button_DoImport
+             << form.Button_Export;
+    QCOMPARE(walk(form.Button_Export, int(expected.size())), expected);
   }
 
   void BusyIsTheProgressLayoutNotBeingHidden() {
