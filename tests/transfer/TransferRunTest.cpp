@@ -139,6 +139,32 @@ TEST(TransferRun, ReadingAnArchiveForImport) {
   EXPECT_FALSE(read.Readable());
   EXPECT_EQ(read.Problem.rfind("Could not read archive: ", 0), 0u) << read.Problem;
 
+  // Said as what they are, not as a missing file or a stream error.
+  const std::string zeroBytes = folder / "zero.lyprofile";
+  test::WriteFile(zeroBytes, "");
+  const std::string noManifest = folder / "other.zip";
+  const std::string noMembers = folder / "nothing.zip";
+  {
+    TlxZipWriter writer(noManifest);
+    writer.AddBuffer("hello", "readme.txt", TlxZipWriter::Method::Deflate);
+    writer.Close();
+    TlxZipWriter none(noMembers);
+    none.Close();
+  }
+  const struct {
+    std::string path;
+    std::string problem;
+  } plain[] = {
+      {zeroBytes, "Could not read archive: " + zeroBytes + " is empty"},
+      {noManifest, "Could not read archive: not a profile archive (it has no manifest.json)"},
+      {noMembers, "Could not read archive: not a profile archive (it has no manifest.json)"},
+  };
+  for (const auto& c : plain) {
+    read = ReadImportArchive(c.path);
+    EXPECT_FALSE(read.Readable()) << c.path;
+    EXPECT_EQ(read.Problem, c.problem);
+  }
+
   // A manifest that is no JSON object reads as one without profiles.
   const std::string empty = folder / "empty.lyprofile";
   {
