@@ -60,8 +60,8 @@ TForm_Main::TForm_Main(QWidget* owner, TlxTransferEnvironment environment)
   setWindowTitle(QString::fromLatin1(kDesignCaption) + QLatin1Char(' ') +
                  ToQt(AppVersionInfo().ProductBuild));
 
-  // The discovery's failure is shown once the window can be seen, and the window stays usable.
-  if (!FDiscoveryError.empty()) ShowPageNotice(ToQt(FDiscoveryError));
+  // The discovery's failure is shown (by SetMode) once the window can be seen, and the window
+  // stays usable.
 }
 
 TForm_Main::~TForm_Main() {
@@ -208,6 +208,12 @@ void TForm_Main::ShowPageNotice(const QString& text) {
 void TForm_Main::HidePageNotices() {
   Label_ExportNotice->hide();
   Label_ImportNotice->hide();
+  // A failed discovery holds for the window's life: the export page keeps saying why its list
+  // is empty.
+  if (!FDiscoveryError.empty()) {
+    Label_ExportNotice->setText(ToQt(FDiscoveryError));
+    Label_ExportNotice->show();
+  }
 }
 
 bool TForm_Main::IsHostRunning() const {

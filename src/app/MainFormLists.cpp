@@ -44,6 +44,8 @@ void TForm_Main::FillExportList() {
   Label_ExportTotalSize->setText(ToQt(TotalCalculatingText()));
   Layout_Export_Selection->show();
   CalculateExportSizesAsync();
+  // With nothing to measure no step of the pass will come to end the "Calculating...".
+  if (FExistingProfiles.empty()) UpdateExportTotal();
   UpdateButtons();
 }
 

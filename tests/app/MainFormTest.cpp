@@ -383,6 +383,22 @@ class MainFormTest : public QObject {
     QVERIFY(form.Label_ExportNotice->text().contains(QStringLiteral("Broken.lyp")));
     QVERIFY(!form.Button_DoExport->isEnabled());
     QCOMPARE(form.ComboBox_TargetVersion->Count(), 2);  // import still works
+    QCOMPARE(form.Label_ExportTotalSize->text(), QStringLiteral("Total selected: 0 B"));
+    // The reason stays while it holds, through a visit to the other page.
+    const QString reason = form.Label_ExportNotice->text();
+    form.Button_TabSelect(form.Button_Import);
+    form.Button_TabSelect(form.Button_Export);
+    QVERIFY(!form.Label_ExportNotice->isHidden());
+    QCOMPARE(form.Label_ExportNotice->text(), reason);
+  }
+
+  void AnEmptyHostEndsTheSizePassWithNothingSelected() {
+    Sandbox sandbox;
+    std::filesystem::remove_all(sandbox / "ProgramData/Corvanta");
+    TForm_Main form;
+    QCOMPARE(form.ExportList().Count(), 0);
+    QCOMPARE(form.Label_ExportTotalSize->text(), QStringLiteral("Total selected: 0 B"));
+    QVERIFY(!form.Button_DoExport->isEnabled());
   }
 
   void ExportRefusalsShowTheirTextWhereTheUserLooks() {

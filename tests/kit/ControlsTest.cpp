@@ -18,6 +18,7 @@
 #include "kit/ProgressBar.h"
 #include "kit/ScrollBox.h"
 #include "kit/SpeedButton.h"
+#include "kit/Style.h"
 #include "kit/TabControl.h"
 
 using namespace lx;
@@ -139,6 +140,33 @@ class ControlsTest : public QObject {
     QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, QPoint(200, 5));
     QCOMPARE(clicks.count(), 2);
     QCOMPARE(selects.count(), 2);
+  }
+
+  // Focus on a check box must be found at a glance, not only in its box's 1-unit stroke.
+  void aFocusedCheckBoxShowsAFrameInTheHighlightColour() {
+    TlxForm form;
+    auto* box = new TlxCheckBox(QStringLiteral("Include media resources"), &form);
+    auto* other = new TlxButton(QStringLiteral("Other"), &form);
+    box->setGeometry(10, 10, 220, 22);
+    other->setGeometry(10, 40, 80, 25);
+    form.resize(250, 80);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QRgb highlight = TlxStyle::Color("lx.highlight.clr").rgb();
+    const auto highlighted = [&] {
+      const QImage image = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 30; x < image.width(); ++x) count += image.pixel(x, y) == highlight;
+      }
+      return count;
+    };
+    other->setFocus();
+    QCOMPARE(highlighted(), 0);
+    box->setFocus();
+    QVERIFY(box->hasFocus());
+    QVERIFY(highlighted() > 40);
   }
 
   void keysOnAFocusedButtonPressIt() {
