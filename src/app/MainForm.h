@@ -85,6 +85,9 @@ class TForm_Main : public TlxForm {
   void Button_CancelClick();
   void Button_ResultBackClick();
   void FormCloseQuery(QObject* sender, bool& canClose);
+  // The completion step of a run: the finished page with the outcome. The screenshots also give
+  // it outcomes made by hand.
+  void OnRunCompleted(const TlxRunOutcome& outcome);
 
   // What the window holds, for tests and the screenshots.
   const TlxProfileList& ExistingProfiles() const { return FExistingProfiles; }
@@ -194,7 +197,6 @@ class TForm_Main : public TlxForm {
   // Runs `body` on a worker; its outcome becomes the completion step.
   void StartRun(
       std::function<TlxRunOutcome(const TlxArchiveProgress&, const std::atomic<bool>&)> body);
-  void OnRunCompleted(const TlxRunOutcome& outcome);
   void SetResultLook(TlxRunEnd end);
   void WorkerTerminated(std::uint64_t workerId);
 
