@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLayout>
@@ -271,6 +272,9 @@ void TForm_Main::OnRunCompleted(const TlxRunOutcome& outcome) {
                                                     : QStringLiteral("Back to Export Profiles"));
   Button_ResultBack->show();
   Button_ResultBack->setFocus(Qt::OtherFocusReason);
+  // Read out when it appears: the user may not be looking at the screen.
+  QAccessibleEvent announce(Label_Result, QAccessible::Alert);
+  QAccessible::updateAccessibility(&announce);
 }
 
 QColor TForm_Main::ResultColor(TlxRunEnd end) {

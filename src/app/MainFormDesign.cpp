@@ -78,6 +78,12 @@ TlxEdit* PathEdit(const char* name, const QString& prompt) {
   edit->setEnabled(false);
   edit->setFocusPolicy(Qt::NoFocus);
   edit->SetTextPrompt(prompt);
+  // A screen reader cannot reach a disabled edit's text any other way: its name says the chosen
+  // path, or what to do while there is none.
+  edit->setAccessibleName(prompt);
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, prompt](const QString& text) {
+    edit->setAccessibleName(text.isEmpty() ? prompt : text);
+  });
   return edit;
 }
 
@@ -252,6 +258,7 @@ QWidget* TForm_Main::BuildImportPage() {
   column->addWidget(Label_ImportTarget);
   ComboBox_TargetVersion = Named(new TlxComboBox(), "ComboBox_TargetVersion");
   ComboBox_TargetVersion->setFixedHeight(28);
+  ComboBox_TargetVersion->setAccessibleDescription(Label_ImportTarget->text());
   column->addWidget(ComboBox_TargetVersion);
 
   Button_DoImport = Button("Button_DoImport", QStringLiteral("Import"), 30);

@@ -1,5 +1,6 @@
 // The window without runs: start-up, modes, the lists with their totals and Select All, the
 // size pass, and the refusals before a run.
+#include <QAccessible>
 #include <QtTest>
 #include <filesystem>
 #include <functional>
@@ -390,6 +391,72 @@ class MainFormTest : public QObject {
     form.Button_TabSelect(form.Button_Export);
     QVERIFY(!form.Label_ExportNotice->isHidden());
     QCOMPARE(form.Label_ExportNotice->text(), reason);
+  }
+
+  void TheSaveDialogAlwaysGivesTheArchiveItsExtension() {
+    Sandbox sandbox;
+    TForm_Main form;
+    const struct {
+      const char* chosen;
+      const char* path;
+    } names[] = {
+        {"/x/Sunday 12.05", "/x/Sunday 12.05.lyprofile"},
+        {"/x/Sunday", "/x/Sunday.lyprofile"},
+        {"/x/Sunday.lyprofile", "/x/Sunday.lyprofile"},
+        {"/x/Sunday.LYPROFILE", "/x/Sunday.LYPROFILE"},
+        {"/x/Sunday.lyprofile.zip", "/x/Sunday.lyprofile.zip.lyprofile"},
+    };
+    for (const auto& n : names) {
+      TlxFileDialog::SetNextFileName(QString::fromUtf8(n.chosen));
+      form.Button_BrowseExportClick();
+      QCOMPARE(form.Edit_ExportPath->Text(), QString::fromUtf8(n.path));
+    }
+    // The Open dialog takes any name as it is.
+    TlxFileDialog::SetNextFileName(QStringLiteral("/x/Sunday 12.05"));
+    form.Button_BrowseImportClick();
+    QCOMPARE(form.Edit_ImportPath->Text(), QStringLiteral("/x/Sunday 12.05"));
+  }
+
+  // A screen reader finds a name for every control a keyboard user can reach, on both pages and
+  // the finished page.
+  void EveryFocusableControlHasAnAccessibleName() {
+    Sandbox sandbox;
+    TForm_Main form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const auto walk = [&](const char* page) {
+      int named = 0;
+      for (QWidget* w : form.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&form) || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(w);
+        QVERIFY2(control != nullptr, qPrintable(w->objectName()));
+        QVERIFY2(!control->text(QAccessible::Name).isEmpty(),
+                 qPrintable(QString::fromLatin1(page) + QLatin1Char(' ') + w->objectName() +
+                            QLatin1Char(' ') + QString::fromLatin1(w->metaObject()->className())));
+        ++named;
+      }
+      QVERIFY2(named > 2, page);
+    };
+    walk("export");
+    // The path edits take no focus but say what they hold.
+    const auto nameOf = [](QWidget* w) {
+      return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+    };
+    QCOMPARE(nameOf(form.Edit_ExportPath),
+             QStringLiteral("Click Browse to choose export file name."));
+    TlxFileDialog::SetNextFileName(QStringLiteral("/x/Sunday.lyprofile"));
+    form.Button_BrowseExportClick();
+    QCOMPARE(nameOf(form.Edit_ExportPath), QStringLiteral("/x/Sunday.lyprofile"));
+    form.Button_TabSelect(form.Button_Import);
+    walk("import");
+    QCOMPARE(nameOf(form.Edit_ImportPath),
+             QStringLiteral("Click Browse to select profile archive."));
+    TlxRunOutcome outcome;
+    outcome.Text = "Profiles exported successfully to:\r\n/x/Sunday.lyprofile";
+    form.SetBusy(true);
+    form.OnRunCompleted(outcome);
+    walk("finished");
+    QCOMPARE(nameOf(form.Button_ResultBack), QStringLiteral("Back to Export Profiles"));
   }
 
   void AnEmptyHostEndsTheSizePassWithNothingSelected() {
