@@ -58,7 +58,7 @@ TlxTransferCheck CheckExportRequest(const TlxExportRequest& request,
     check.Notice = TlxNotice::ErrorDialog;
     return check;
   }
-  if (TlxTransferCheck write = CheckWritable(destFolder, env); !write.Passed()) return write;
+  if (TlxTransferCheck write = CheckWritable(destFolder, true, env); !write.Passed()) return write;
   return check;
 }
 

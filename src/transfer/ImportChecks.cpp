@@ -56,7 +56,8 @@ TlxTransferCheck CheckImportSelection(const TlxImportRequest& request,
     check.Notice = TlxNotice::ErrorDialog;
     return check;
   }
-  if (TlxTransferCheck write = CheckWritable(check.Figures.DestFolder, env); !write.Passed()) {
+  if (TlxTransferCheck write = CheckWritable(check.Figures.DestFolder, false, env);
+      !write.Passed()) {
     return write;
   }
   return check;

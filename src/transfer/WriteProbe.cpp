@@ -5,12 +5,20 @@
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/FreeName.h"
+#include "platform/PathParts.h"
 #include "platform/Paths.h"
 
 namespace lx {
 
-std::string WriteProblemIn(const std::string& folder) {
+std::string WriteProblemIn(const std::string& folder, bool mustExist) {
   std::string base = folder;
+  if (!mustExist) {
+    while (!base.empty() && !platform::DirectoryExists(base)) {
+      while (!base.empty() && platform::IsPathDelim(base.back())) base.pop_back();
+      base = platform::ParentFolder(base);
+    }
+    if (base.empty()) base = folder;
+  }
   if (!base.empty() && !platform::IsPathDelim(base.back())) base += platform::kPathDelim;
   std::string probe;
   try {
@@ -32,9 +40,10 @@ std::string WriteProblemIn(const std::string& folder) {
   return {};
 }
 
-TlxTransferCheck CheckWritable(const std::string& folder, const TlxTransferEnvironment& env) {
+TlxTransferCheck CheckWritable(const std::string& folder, bool mustExist,
+                               const TlxTransferEnvironment& env) {
   if (!env.WriteProblem) return {};
-  const std::string problem = env.WriteProblem(folder);
+  const std::string problem = env.WriteProblem(folder, mustExist);
   if (problem.empty()) return {};
   return TlxTransferCheck::Refused(
       TlxRefusal::NotWritable, TlxNotice::ErrorDialog,

@@ -39,7 +39,7 @@ struct FakeComputer {
       auto it = fileSystem.find(path);
       return it == fileSystem.end() ? std::string() : it->second;
     };
-    env.WriteProblem = [this](const std::string& folder) {
+    env.WriteProblem = [this](const std::string& folder, bool /*mustExist*/) {
       auto it = unwritable.find(folder);
       return it == unwritable.end() ? std::string() : it->second;
     };

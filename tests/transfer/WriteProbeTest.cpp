@@ -24,6 +24,9 @@ TEST(WriteProbe, ProvesAFolderWritableAndLeavesNothingBehind) {
   const std::string problem = WriteProblemIn(gone);
   EXPECT_NE(problem, "");
   EXPECT_NE(problem.find(gone), std::string::npos) << problem;
+  // A folder the run will create itself: where it will be made is what counts.
+  EXPECT_EQ(WriteProblemIn(folder / "gone/deeper", false), "");
+  EXPECT_FALSE(platform::PathExistsQuiet(gone));
 }
 
 TEST(WriteProbe, ExportAndImportRefuseAFolderThatTakesNoFiles) {
