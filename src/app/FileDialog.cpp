@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+
+#include "kit/MessageDlg.h"
 
 namespace lx {
 
@@ -39,7 +42,9 @@ QString TlxFileDialog::Execute(QWidget* owner, const TlxFileDialogRequest& reque
     SeamLastRequest() = request;
     QString path = *next;
     next.reset();
-    return path;
+    return request.kind == TlxFileDialogRequest::Kind::Save
+               ? WithExtension(path, request.defaultExtension)
+               : path;
   }
   const bool save = request.kind == TlxFileDialogRequest::Kind::Save;
   QFileDialog dialog(owner, request.title);
@@ -50,7 +55,23 @@ QString TlxFileDialog::Execute(QWidget* owner, const TlxFileDialogRequest& reque
   if (!request.initialName.isEmpty()) dialog.selectFile(request.initialName);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-  return QDir::toNativeSeparators(dialog.selectedFiles().first());
+  const QString chosen = QDir::toNativeSeparators(dialog.selectedFiles().first());
+  if (!save) return chosen;
+  const QString path = WithExtension(chosen, request.defaultExtension);
+  // The dialog asked about the name without the extension; the file we will write may exist.
+  if (path != chosen && request.confirmOverwrite && QFileInfo::exists(path) &&
+      lxMessageDlg(QDir::toNativeSeparators(path).toStdString() +
+                       " already exists.\r\nDo you want to replace it?",
+                   mtConfirmation, {mbYes, mbNo}, 0, mrNo) != mrYes) {
+    return QString();
+  }
+  return path;
+}
+
+QString TlxFileDialog::WithExtension(const QString& path, const QString& extension) {
+  if (path.isEmpty() || extension.isEmpty()) return path;
+  const QString ending = QLatin1Char('.') + extension;
+  return path.endsWith(ending, Qt::CaseInsensitive) ? path : path + ending;
 }
 
 void TlxFileDialog::SetNextFileName(const QString& path) {

@@ -38,6 +38,11 @@ class TlxFileDialog {
   // "A (*.a)|*.a|B|*.b" as Qt's name filters: {"A (*.a)", "B (*.b)"}. A description that
   // already ends in its pattern in parentheses is kept as it is.
   static QStringList NameFilters(const QString& filter);
+
+  // `path` ending in "." + `extension` (any case): as it is; otherwise with it appended. A name
+  // with a dot of its own ("Sunday 12.05") gets it too, or the Open dialog's filter would later
+  // hide the file.
+  static QString WithExtension(const QString& path, const QString& extension);
 };
 
 }  // namespace lx

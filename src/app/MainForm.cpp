@@ -1,5 +1,7 @@
 #include "MainForm.h"
 
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -12,6 +14,7 @@
 #include "kit/Button.h"
 #include "kit/CheckBox.h"
 #include "kit/ComboBox.h"
+#include "kit/Glyph.h"
 #include "kit/InterfaceColor.h"
 #include "kit/Label.h"
 #include "kit/MessageManager.h"
@@ -19,6 +22,7 @@
 #include "kit/SpeedButton.h"
 #include "kit/StyledLayout.h"
 #include "kit/TabControl.h"
+#include "transfer/RunSummary.h"
 
 namespace lx {
 
@@ -50,14 +54,15 @@ TForm_Main::TForm_Main(QWidget* owner, TlxTransferEnvironment environment)
 
   LoadInstalledVersions();
   LoadExistingProfiles();
+  ConnectKeys();
   SetMode(modeExport);
   UpdateButtons();
   TlxMessageManager::Default().SendMessage(TlxInterfaceColorChangedMessage{});
   setWindowTitle(QString::fromLatin1(kDesignCaption) + QLatin1Char(' ') +
                  ToQt(AppVersionInfo().ProductBuild));
 
-  // The discovery's failure is shown once the window can be seen, and the window stays usable.
-  if (!FDiscoveryError.empty()) ShowPageNotice(ToQt(FDiscoveryError));
+  // The discovery's failure is shown (by SetMode) once the window can be seen, and the window
+  // stays usable.
 }
 
 TForm_Main::~TForm_Main() {
@@ -95,6 +100,7 @@ void TForm_Main::ConnectHandlers() {
   connect(Button_BrowseImport, &TlxButton::clicked, this, &TForm_Main::Button_BrowseImportClick);
   connect(Button_DoImport, &TlxButton::clicked, this, &TForm_Main::Button_DoImportClick);
   connect(Button_Cancel, &TlxButton::clicked, this, &TForm_Main::Button_CancelClick);
+  connect(Button_ResultBack, &TlxButton::clicked, this, &TForm_Main::Button_ResultBackClick);
 }
 
 void TForm_Main::LoadInstalledVersions() {
@@ -184,7 +190,8 @@ void TForm_Main::SetBusy(bool busy) {
   }
 }
 
-void TForm_Main::ShowResult(bool /*success*/, const QString& text) {
+void TForm_Main::ShowResult(bool success, const QString& text) {
+  SetResultLook(success ? TlxRunEnd::Succeeded : TlxRunEnd::Failed);
   Layout_StatusResult->show();
   Label_Result->setText(text);
   // The result area belongs to the progress page; a refusal made while a mode page is in view
@@ -202,6 +209,12 @@ void TForm_Main::ShowPageNotice(const QString& text) {
 void TForm_Main::HidePageNotices() {
   Label_ExportNotice->hide();
   Label_ImportNotice->hide();
+  // A failed discovery holds for the window's life: the export page keeps saying why its list
+  // is empty.
+  if (!FDiscoveryError.empty()) {
+    Label_ExportNotice->setText(ToQt(FDiscoveryError));
+    Label_ExportNotice->show();
+  }
 }
 
 bool TForm_Main::IsHostRunning() const {
@@ -227,6 +240,8 @@ void TForm_Main::ShowRefusal(const TlxTransferCheck& check) {
 void TForm_Main::StartRun(
     std::function<TlxRunOutcome(const TlxArchiveProgress&, const std::atomic<bool>&)> body) {
   FCancel = false;
+  FRunMode = FMode;
+  Button_ResultBack->hide();
   SetBusy(true);
   UpdateButtons();
   auto worker = std::make_unique<TlxRunWorker>();
@@ -251,7 +266,55 @@ void TForm_Main::StartRun(
 
 void TForm_Main::OnRunCompleted(const TlxRunOutcome& outcome) {
   SetBusy(false);
-  ShowResult(outcome.End == TlxRunEnd::Succeeded, ToQt(ResultTextWithLeftovers(outcome)));
+  ShowResult(outcome.End == TlxRunEnd::Succeeded, ToQt(RunReport(outcome)));
+  SetResultLook(outcome.End);
+  Button_ResultBack->setText(FRunMode == modeImport ? QStringLiteral("Back to Import Profiles")
+                                                    : QStringLiteral("Back to Export Profiles"));
+  Button_ResultBack->show();
+  Button_ResultBack->setFocus(Qt::OtherFocusReason);
+  // Read out when it appears: the user may not be looking at the screen.
+  QAccessibleEvent announce(Label_Result, QAccessible::Alert);
+  QAccessible::updateAccessibility(&announce);
+}
+
+QColor TForm_Main::ResultColor(TlxRunEnd end) {
+  switch (end) {
+    case TlxRunEnd::Succeeded:
+      return QColor(0x7B, 0xD8, 0x8F);  // green
+    case TlxRunEnd::Cancelled:
+      return QColor(0xF2, 0xC4, 0x6D);  // amber
+    case TlxRunEnd::Failed:
+      break;
+  }
+  return QColor(0xFF, 0x9B, 0x8F);  // red
+}
+
+QString TForm_Main::ResultIconName() const {
+  switch (FResultEnd) {
+    case TlxRunEnd::Succeeded:
+      return QStringLiteral("information");
+    case TlxRunEnd::Cancelled:
+      return QStringLiteral("warning");
+    case TlxRunEnd::Failed:
+      break;
+  }
+  return QStringLiteral("error");
+}
+
+void TForm_Main::SetResultLook(TlxRunEnd end) {
+  FResultEnd = end;
+  Image_Result->PictureHelper().SetImageName(ResultIconName());
+  Image_Result->update();
+  Label_Result->SetTextColor(ResultColor(end));
+}
+
+void TForm_Main::Button_ResultBackClick() {
+  if (IsBusy()) return;
+  SetMode(FRunMode);
+  TlxSpeedButton* tab = FRunMode == modeImport ? Button_Import : Button_Export;
+  tab->SetIsSelected(true);
+  // The button goes out of view with its page; the focus goes where Tab leads into the page.
+  tab->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm_Main::WorkerTerminated(std::uint64_t workerId) {
@@ -272,10 +335,15 @@ void TForm_Main::FormCloseQuery(QObject* /*sender*/, bool& canClose) {
   if (FWorkerThread) {
     FCancel = true;
     std::unique_ptr<TlxRunWorker> worker = std::move(FWorkerThread);
-    // The worker's steps keep running while we wait, so a worker that waits on the UI thread
-    // could still finish.
+    // The user sees at once that the close was heard, and the window keeps painting while the
+    // engine reaches its next check point. The worker's steps keep running while we wait, so a
+    // worker that waits on the UI thread could still finish. Input is held back: nothing may
+    // start while the window closes.
+    Label_Status->setText(QStringLiteral("Cancelling..."));
+    Label_Status->repaint();
     while (!worker->Finished()) {
       FInbox->Drain();
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
       FInbox->WaitForStep(std::chrono::milliseconds(20));
     }
     worker.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -26,6 +27,8 @@ class TlxButton;
 class TlxCheckBox;
 class TlxComboBox;
 class TlxEdit;
+class TlxGlyph;
+class TlxImageCollection;
 class TlxLabel;
 class TlxProgressBar;
 class TlxRunWorker;
@@ -80,7 +83,11 @@ class TForm_Main : public TlxForm {
   void Button_BrowseImportClick();
   void Button_DoImportClick();
   void Button_CancelClick();
+  void Button_ResultBackClick();
   void FormCloseQuery(QObject* sender, bool& canClose);
+  // The completion step of a run: the finished page with the outcome. The screenshots also give
+  // it outcomes made by hand.
+  void OnRunCompleted(const TlxRunOutcome& outcome);
 
   // What the window holds, for tests and the screenshots.
   const TlxProfileList& ExistingProfiles() const { return FExistingProfiles; }
@@ -140,10 +147,19 @@ class TForm_Main : public TlxForm {
   TlxProgressBar* ProgressBar_Main = nullptr;
   TlxButton* Button_Cancel = nullptr;
   TlxStyledLayout* Layout_StatusResult = nullptr;
+  TlxGlyph* Image_Result = nullptr;
   TlxLabel* Label_Result = nullptr;
+  TlxButton* Button_ResultBack = nullptr;
+
+  // The colour of the result text for each way a run ends: legible on the dark background.
+  static QColor ResultColor(TlxRunEnd end);
+  // How the last result is shown: the icon's name in the message icons and the text's look.
+  QString ResultIconName() const;
+  TlxRunEnd ResultEnd() const { return FResultEnd; }
 
  protected:
   void DoBeforeFirstShow() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The controls as designed: texts, docking, sizes, styles.
@@ -152,6 +168,11 @@ class TForm_Main : public TlxForm {
   QWidget* BuildImportPage();
   QWidget* BuildProgressPage();
   void ConnectHandlers();
+  void ConnectKeys();
+  // The rows come and go: the order is set again after each fill.
+  void ApplyTabOrder();
+  void SwitchPage();
+  void SelectTab(TlxMode mode);
 
   void LoadInstalledVersions();
   void LoadExistingProfiles();
@@ -176,10 +197,14 @@ class TForm_Main : public TlxForm {
   // Runs `body` on a worker; its outcome becomes the completion step.
   void StartRun(
       std::function<TlxRunOutcome(const TlxArchiveProgress&, const std::atomic<bool>&)> body);
-  void OnRunCompleted(const TlxRunOutcome& outcome);
+  void SetResultLook(TlxRunEnd end);
   void WorkerTerminated(std::uint64_t workerId);
 
   TlxMode FMode = modeExport;
+  // The page the last run started from: the finished page leads back to it.
+  TlxMode FRunMode = modeExport;
+  TlxRunEnd FResultEnd = TlxRunEnd::Succeeded;
+  TlxImageCollection* FResultIcons = nullptr;
   TlxProfileList FExistingProfiles;
   std::unique_ptr<TlxProfileManifest> FImportManifest;
   std::vector<std::string> FInstalledVersions;

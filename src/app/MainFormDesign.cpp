@@ -1,5 +1,6 @@
 // The window's controls as designed: texts, docking, sizes and styles. Behaviour lives in the
 // other MainForm files.
+#include <QFile>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -8,15 +9,28 @@
 #include "kit/CheckBox.h"
 #include "kit/ComboBox.h"
 #include "kit/Edit.h"
+#include "kit/Glyph.h"
+#include "kit/ImageCollection.h"
 #include "kit/Label.h"
 #include "kit/ProgressBar.h"
 #include "kit/SpeedButton.h"
 #include "kit/StyledLayout.h"
 #include "kit/TabControl.h"
 
+// Resources of a static library are registered by name from outside any namespace.
+static void InitKitResources() {
+  Q_INIT_RESOURCE(kit);
+}
+
 namespace lx {
 
 namespace {
+
+QByteArray ReadKitResource(const QString& path) {
+  InitKitResources();
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QVBoxLayout* Column(QWidget* parent, int left, int top, int right, int bottom) {
   auto* layout = new QVBoxLayout(parent);
@@ -64,6 +78,12 @@ TlxEdit* PathEdit(const char* name, const QString& prompt) {
   edit->setEnabled(false);
   edit->setFocusPolicy(Qt::NoFocus);
   edit->SetTextPrompt(prompt);
+  // A screen reader cannot reach a disabled edit's text any other way: its name says the chosen
+  // path, or what to do while there is none.
+  edit->setAccessibleName(prompt);
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, prompt](const QString& text) {
+    edit->setAccessibleName(text.isEmpty() ? prompt : text);
+  });
   return edit;
 }
 
@@ -238,6 +258,7 @@ QWidget* TForm_Main::BuildImportPage() {
   column->addWidget(Label_ImportTarget);
   ComboBox_TargetVersion = Named(new TlxComboBox(), "ComboBox_TargetVersion");
   ComboBox_TargetVersion->setFixedHeight(28);
+  ComboBox_TargetVersion->setAccessibleDescription(Label_ImportTarget->text());
   column->addWidget(ComboBox_TargetVersion);
 
   Button_DoImport = Button("Button_DoImport", QStringLiteral("Import"), 30);
@@ -273,15 +294,40 @@ QWidget* TForm_Main::BuildProgressPage() {
   column->addWidget(Layout_Progress, 1);
   AddBottomSpacer(column);
 
+  // After a run the result fills the page: an icon that tells success from failure at a glance,
+  // the outcome with what was done, and the way back to the page the run started from.
   Layout_StatusResult = Layout("Layout_StatusResult");
   Layout_StatusResult->setMinimumHeight(60);
   Layout_StatusResult->hide();
+  auto* result = Column(Layout_StatusResult, 20, 20, 20, 20);
+  auto* line = new QHBoxLayout();
+  line->setSpacing(12);
+  FResultIcons = new TlxImageCollection(QStringLiteral("ic_result"), this);
+  for (const char* name : {"error", "information", "warning"}) {
+    FResultIcons->AddSvg(
+        QString::fromLatin1(name),
+        ReadKitResource(QStringLiteral(":/lx/msgdlg/%1.svg").arg(QLatin1String(name))));
+  }
+  Image_Result = Named(new TlxGlyph(), "Image_Result");
+  Image_Result->setFixedSize(32, 32);
+  Image_Result->PictureHelper().ScaleSize = true;
+  Image_Result->PictureHelper().SetImageCollectionName(QStringLiteral("ic_result"));
+  Image_Result->PictureHelper().SetImageName(QStringLiteral("information"));
+  line->addWidget(Image_Result, 0, Qt::AlignTop);
   Label_Result = Label("Label_Result", QString());
   Label_Result->SetWordWrap(true);
   Label_Result->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label_Result->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  Column(Layout_StatusResult, 20, 6, 20, 10)->addWidget(Label_Result);
-  column->addWidget(Layout_StatusResult);
+  line->addWidget(Label_Result, 1);
+  result->addLayout(line);
+  result->addStretch(1);
+  Button_ResultBack = Button("Button_ResultBack", QString(), 30);
+  // The only way on from here: Enter and Escape both press it.
+  Button_ResultBack->SetDefault(true);
+  Button_ResultBack->SetCancel(true);
+  Button_ResultBack->hide();
+  result->addWidget(Button_ResultBack);
+  column->addWidget(Layout_StatusResult, 1);
   return page;
 }
 

@@ -44,6 +44,8 @@ void TForm_Main::FillExportList() {
   Label_ExportTotalSize->setText(ToQt(TotalCalculatingText()));
   Layout_Export_Selection->show();
   CalculateExportSizesAsync();
+  // With nothing to measure no step of the pass will come to end the "Calculating...".
+  if (FExistingProfiles.empty()) UpdateExportTotal();
   UpdateButtons();
 }
 
@@ -63,6 +65,7 @@ void TForm_Main::FillImportList() {
   UpdateImportTotal();
   Layout_Import_Selection->show();
   UpdateButtons();
+  ApplyTabOrder();
 }
 
 void TForm_Main::ClearImportList() {

@@ -110,9 +110,7 @@ int RunExport(const ExportOptions& options) {
       [&request](const TlxArchiveProgress& progress, const std::atomic<bool>& cancel) {
         return lx::RunExport(request, progress, cancel);
       });
-  if (const std::optional<int> status = EndUnlessSucceeded(outcome)) return *status;
-  WriteOut(outcome.Text + "\r\n");
-  return kExitOk;
+  return EndRun(outcome);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "transfer/ImportArchiveRead.h"
 #include "transfer/ImportChecks.h"
 #include "transfer/ImportRun.h"
+#include "transfer/RunSummary.h"
 #include "transfer/TargetVersions.h"
 
 namespace lx::cli {
@@ -112,22 +113,15 @@ int RunImport(const ImportOptions& options) {
       [&request](const TlxArchiveProgress& progress, const std::atomic<bool>& cancel) {
         return lx::RunImport(request, progress, cancel);
       });
-  if (const std::optional<int> status = EndUnlessSucceeded(outcome)) return *status;
-  // A warning goes where warnings are looked for; the plain success line to the output.
-  if (outcome.Warning.empty()) {
-    WriteOut(outcome.Text + "\r\n");
-  } else {
-    WriteErr(outcome.Text + "\r\n");
-  }
-  std::string text;
+  // Where each installed profile went, for whoever looks after the computer.
+  std::string details;
   for (const TlxImportedProfile& profile : outcome.Imported) {
-    text += profile.ProfileName + "\r\n  data folder: " + profile.DataFolder + "\r\n";
-    text += "  descriptor:  " +
-            (profile.DescriptorPath.empty() ? std::string("(none)") : profile.DescriptorPath) +
-            "\r\n";
+    details += InstalledName(profile) + "\r\n  data folder: " + profile.DataFolder + "\r\n";
+    details += "  descriptor:  " +
+               (profile.DescriptorPath.empty() ? std::string("(none)") : profile.DescriptorPath) +
+               "\r\n";
   }
-  WriteOut(text);
-  return kExitOk;
+  return EndRun(outcome, details);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "ProgressBar.h"
 #include "Verb.h"
 #include "platform/Console.h"
-#include "platform/Error.h"
+#include "transfer/RunSummary.h"
 
 namespace lx::cli {
 
@@ -25,22 +25,29 @@ TlxRunOutcome RunWithProgress(const TransferRun& run) {
       run([&bar](const std::string& status, std::int32_t percent) { bar.Update(status, percent); },
           g_cancel);
   bar.Finish();
-  // Told however the run ended: nobody else will look in the temporary folder.
-  for (const std::string& leftover : outcome.Leftovers) WriteErr(LeftoverWarning(leftover) + "\n");
   return outcome;
 }
 
-std::optional<int> EndUnlessSucceeded(const TlxRunOutcome& outcome) {
+int EndRun(const TlxRunOutcome& outcome, const std::string& details) {
+  const std::string report = RunReport(outcome) + "\r\n" + details;
   switch (outcome.End) {
     case TlxRunEnd::Cancelled:
-      WriteErr(outcome.Text + "\n");
+      WriteErr(report);
       return kExitInterrupted;
     case TlxRunEnd::Failed:
-      throw Error(outcome.Text);
+      // The failure's first line reads as every other failure of the tool does.
+      WriteErr("lyprofile: " + report);
+      return kExitFailure;
     case TlxRunEnd::Succeeded:
       break;
   }
-  return std::nullopt;
+  // What clean-up left behind is told however the run ended, on the error stream as a warning.
+  if (outcome.Warning.empty() && outcome.Leftovers.empty()) {
+    WriteOut(report);
+  } else {
+    WriteErr(report);
+  }
+  return kExitOk;
 }
 
 }  // namespace lx::cli

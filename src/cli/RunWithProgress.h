@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include <functional>
-#include <optional>
+#include <string>
 
 #include "archive/ArchiveProgress.h"
 #include "transfer/RunOutcome.h"
@@ -15,8 +15,9 @@ using TransferRun =
 // Runs an export or import with the progress bar on standard error and Ctrl-C as its cancel.
 TlxRunOutcome RunWithProgress(const TransferRun& run);
 
-// The end of a run that did not succeed: the cancelled text printed and its exit status, or the
-// failure raised as lx::Error for main's one catch. Nothing for a run that succeeded.
-std::optional<int> EndUnlessSucceeded(const TlxRunOutcome& outcome);
+// Prints what the run did (its text and summary, then `details`) and returns the exit status:
+// a clean success goes to standard output, a warning, a cancel or a failure to standard error,
+// so a partial import is told however it ended.
+int EndRun(const TlxRunOutcome& outcome, const std::string& details = "");
 
 }  // namespace lx::cli

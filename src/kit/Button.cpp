@@ -18,13 +18,9 @@ void TlxButton::keyPressEvent(QKeyEvent* e) {
   const bool space = key == Qt::Key_Space;
   const bool plain =
       e->modifiers() == Qt::NoModifier || (enter && e->modifiers() == Qt::KeypadModifier);
-  if ((enter || space) && plain && !(enter && default_)) {
-    PressAndReleaseFromKey();
+  if ((enter || space) && plain) {
+    if (PressAndReleaseFromKey()) click();
     e->accept();
-    return;
-  }
-  if (enter || space) {
-    e->ignore();  // the default button's Enter belongs to the form
     return;
   }
   TlxCustomButton::keyPressEvent(e);

@@ -5,8 +5,8 @@
 namespace lx {
 
 // A focusable button. As the default button it takes Enter in the form's key pass, as the cancel
-// button Esc; focused, it answers Enter and Space with a press and release that selects but does
-// not click.
+// button Esc; focused, it answers Enter and Space with a press, as a click would: a keyboard user
+// must be able to do whatever a mouse user can.
 class TlxButton : public TlxCustomButton {
   Q_OBJECT
  public:

@@ -1,5 +1,10 @@
 #include "kit/CheckBox.h"
 
+#include <QPainter>
+#include <algorithm>
+
+#include "kit/Style.h"
+
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -89,6 +94,18 @@ void TlxCheckBox::paintEvent(QPaintEvent*) {
     opt.state |= QStyle::State_Off;
   }
   p.drawControl(QStyle::CE_CheckBox, opt);
+  if (hasFocus()) {
+    // Plainly visible focus: a 2-unit frame in the highlight colour around the caption, as
+    // the box's own 1-unit stroke is too faint to find at a glance.
+    const QRect contents = style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, this);
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    QRectF frame(contents.left() - 2, contents.top() + 1,
+                 std::min(contents.width(), textWidth + 4) + 2, contents.height() - 2);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(TlxStyle::Color("lx.highlight.clr", TlxStyleState::Normal), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(frame.adjusted(1, 1, -1, -1), 2, 2);
+  }
 }
 
 }  // namespace lx

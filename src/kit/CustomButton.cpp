@@ -204,11 +204,12 @@ void TlxCustomButton::focusOutEvent(QFocusEvent* e) {
   QAbstractButton::focusOutEvent(e);
 }
 
-void TlxCustomButton::PressAndReleaseFromKey() {
-  if (!AcceptPress()) return;
+bool TlxCustomButton::PressAndReleaseFromKey() {
+  if (!AcceptPress()) return false;
   suppress_timer_.start();
-  FinishRelease(true);
+  const bool counted = FinishRelease(true);
   suppress_timer_.start();
+  return counted;
 }
 
 QSize TlxCustomButton::sizeHint() const {

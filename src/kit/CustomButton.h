@@ -76,8 +76,9 @@ class TlxCustomButton : public QAbstractButton {
   void focusOutEvent(QFocusEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
 
-  // The press and release a key stands for: selection and OnSelect, but no click.
-  void PressAndReleaseFromKey();
+  // The press and release a key stands for: selection and OnSelect, but no click. True when the
+  // release completed the press (it was not swallowed as too quick).
+  bool PressAndReleaseFromKey();
   // Draws the glyph and caption over the template; combo boxes add their own.
   virtual void DrawContent(QPainter& p, const QRectF& content, const QColor& text_color);
   // Whether the button shows as selected: its selection if it stays selected, else pressed.

@@ -54,11 +54,22 @@ QSize TlxLabel::minimumSizeHint() const {
   return size;
 }
 
-void TlxLabel::ApplyLook() {
+QColor TlxLabel::WantedTextColor() const {
+  if (text_color_.isValid()) return text_color_;
   TlxDrawState st;
   st.enabled = isEnabled();
+  return TlxStyle::TextColor(StyleLookup(), st);
+}
+
+void TlxLabel::SetTextColor(const QColor& color) {
+  text_color_ = color;
+  ApplyLook();
+  update();
+}
+
+void TlxLabel::ApplyLook() {
   QPalette pal = palette();
-  pal.setColor(QPalette::WindowText, TlxStyle::TextColor(StyleLookup(), st));
+  pal.setColor(QPalette::WindowText, WantedTextColor());
   setPalette(pal);
 }
 
@@ -69,9 +80,7 @@ void TlxLabel::changeEvent(QEvent* e) {
 
 void TlxLabel::paintEvent(QPaintEvent* e) {
   // The colour comes from the resources at paint time, so a colour change shows at once.
-  TlxDrawState st;
-  st.enabled = isEnabled();
-  const QColor want = TlxStyle::TextColor(StyleLookup(), st);
+  const QColor want = WantedTextColor();
   if (palette().color(QPalette::WindowText) != want) {
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, want);

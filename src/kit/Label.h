@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QLabel>
 
 namespace lx {
@@ -22,6 +23,11 @@ class TlxLabel : public QLabel {
   bool WordWrap() const { return wordWrap(); }
   void SetWordWrap(bool v) { setWordWrap(v); }
 
+  // A text colour of the label's own instead of the style's; an invalid colour returns to the
+  // style's.
+  QColor TextColor() const { return text_color_; }
+  void SetTextColor(const QColor& color);
+
   QSize minimumSizeHint() const override;
 
  protected:
@@ -31,8 +37,10 @@ class TlxLabel : public QLabel {
  private:
   void ApplyLook();
   void ApplyFont();
+  QColor WantedTextColor() const;
 
   double font_size_ = 0;
+  QColor text_color_;
 };
 
 }  // namespace lx

@@ -151,6 +151,9 @@ void TForm_MessageDlg::SetButtons(const TlxVarArray& left_buttons,
   for (const auto* group : {&left_, &right_}) {
     for (TlxButton* b : *group) has_default = has_default || b->Default();
   }
+  // A dialog with one button only tells something: Escape closes it with that button, as a
+  // Windows message box with OK alone does.
+  if (left_.size() + right_.size() == 1) (left_.empty() ? right_ : left_).front()->SetCancel(true);
   // Without a default button no button is focused: the window keeps focus itself, so that Qt
   // does not hand it to the first button when the window becomes active.
   if (!has_default) setFocus(Qt::OtherFocusReason);

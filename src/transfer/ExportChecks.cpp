@@ -5,6 +5,7 @@
 #include "profiles/ByteSize.h"
 #include "transfer/SpaceReport.h"
 #include "transfer/TransferSizes.h"
+#include "transfer/WriteProbe.h"
 
 namespace lx {
 
@@ -55,7 +56,9 @@ TlxTransferCheck CheckExportRequest(const TlxExportRequest& request,
   if (!check.Text.empty()) {
     check.Refusal = TlxRefusal::NoRoom;
     check.Notice = TlxNotice::ErrorDialog;
+    return check;
   }
+  if (TlxTransferCheck write = CheckWritable(destFolder, true, env); !write.Passed()) return write;
   return check;
 }
 

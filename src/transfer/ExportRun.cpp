@@ -1,6 +1,7 @@
 #include "transfer/ExportRun.h"
 
 #include "archive/ProfileArchiver.h"
+#include "platform/FileSystem.h"
 
 namespace lx {
 
@@ -16,6 +17,9 @@ TlxRunOutcome RunExport(const TlxExportRequest& request, const TlxArchiveProgres
   TlxRunOutcome outcome = ExportOutcome(error, cancel.load(), request.ArchivePath,
                                         !error && end == TlxExportEnd::CancelledUnverified);
   outcome.Leftovers = std::move(leftovers);
+  if (outcome.End == TlxRunEnd::Succeeded) {
+    outcome.ArchiveSizeBytes = platform::FileSizeOf(request.ArchivePath);
+  }
   return outcome;
 }
 
@@ -35,6 +39,7 @@ TlxRunOutcome ExportOutcome(const std::optional<std::string>& error, bool cancel
   } else {
     outcome.End = TlxRunEnd::Succeeded;
     outcome.Text = "Profiles exported successfully to:\r\n" + archivePath;
+    outcome.ArchivePath = archivePath;
   }
   return outcome;
 }

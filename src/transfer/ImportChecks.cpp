@@ -2,6 +2,7 @@
 
 #include "transfer/SpaceReport.h"
 #include "transfer/TransferSizes.h"
+#include "transfer/WriteProbe.h"
 
 namespace lx {
 
@@ -53,6 +54,11 @@ TlxTransferCheck CheckImportSelection(const TlxImportRequest& request,
   if (!check.Text.empty()) {
     check.Refusal = TlxRefusal::NoRoom;
     check.Notice = TlxNotice::ErrorDialog;
+    return check;
+  }
+  if (TlxTransferCheck write = CheckWritable(check.Figures.DestFolder, false, env);
+      !write.Passed()) {
+    return write;
   }
   return check;
 }

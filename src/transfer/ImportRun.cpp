@@ -28,6 +28,7 @@ TlxRunOutcome RunImport(const TlxImportRequest& request, const TlxArchiveProgres
 TlxRunOutcome ImportOutcome(const std::optional<std::string>& error, bool cancelled,
                             const std::string& warning) {
   TlxRunOutcome outcome;
+  outcome.Kind = TlxRunKind::Import;
   if (error) outcome.ErrorMessage = *error;
   outcome.Warning = warning;
   if (cancelled) {

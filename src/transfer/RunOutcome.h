@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,12 +13,19 @@ namespace lx {
 // How an export or an import ended.
 enum class TlxRunEnd { Succeeded, Failed, Cancelled };
 
+enum class TlxRunKind { Export, Import };
+
 struct TlxRunOutcome {
+  TlxRunKind Kind = TlxRunKind::Export;
   TlxRunEnd End = TlxRunEnd::Succeeded;
   // The result text for the user ("\r\n" line breaks).
   std::string Text;
   // The engine's message when the run failed, "" otherwise.
   std::string ErrorMessage;
+  // Export only: the archive written and its size, -1 when it could not be read afterwards.
+  // Empty unless the export succeeded.
+  std::string ArchivePath;
+  std::int64_t ArchiveSizeBytes = -1;
   // Import only: the warning the import left (profiles installed, media databases not patched).
   std::string Warning;
   // Import only: each profile installed, also those installed before a failure or cancellation.
@@ -29,11 +37,6 @@ struct TlxRunOutcome {
   // cause: the user is told, since nobody else will look there.
   std::vector<std::string> Leftovers;
 };
-
-// The line that tells the user of one of the outcome's leftovers.
-std::string LeftoverWarning(const std::string& leftover);
-// The result text followed by a line for each leftover, as a window shows it.
-std::string ResultTextWithLeftovers(const TlxRunOutcome& outcome);
 
 // Runs `body` and returns the message of whatever it raised, nothing when it returned. A run
 // goes on a worker thread, from which no exception may escape.

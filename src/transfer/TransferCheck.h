@@ -15,6 +15,7 @@ enum class TlxRefusal {
   NoValidArchive,  // import: no archive file at the path, or its manifest is not loaded
   NoInstallation,  // import: no host version that can receive profiles
   NoRoom,          // a drive too small, or FAT32 for an archive that may reach 4 GiB
+  NotWritable,     // the destination folder takes no files (read only, gone, no access)
 };
 
 // How the front end shows a refusal's text.

@@ -5,6 +5,7 @@
 #include "profiles/HostFolders.h"
 #include "profiles/HostRunning.h"
 #include "profiles/VolumeQueries.h"
+#include "transfer/WriteProbe.h"
 
 namespace lx {
 
@@ -13,9 +14,12 @@ TlxVolumeQueries TlxVolumeQueries::System() {
 }
 
 TlxTransferEnvironment TlxTransferEnvironment::System() {
-  return {IsHostRunning, platform::TempFolder, CommonDocumentsPath,
+  return {IsHostRunning,
+          platform::TempFolder,
+          CommonDocumentsPath,
           [](const std::string& path) { return platform::FileExists(path); },
-          TlxVolumeQueries::System()};
+          TlxVolumeQueries::System(),
+          WriteProblemIn};
 }
 
 }  // namespace lx

@@ -24,6 +24,9 @@ struct TlxTransferEnvironment {
   // True when a file (not a folder) exists at the path, links followed.
   std::function<bool(const std::string&)> FileExists;
   TlxVolumeQueries Volumes;
+  // "" when files can be written in the folder; otherwise the system's message. The flag: the
+  // folder must exist already (false: the run creates it). Unset: not asked.
+  std::function<std::string(const std::string&, bool)> WriteProblem;
 
   static TlxTransferEnvironment System();
 };

@@ -1,6 +1,7 @@
 // Runs through the window, end to end on a sandboxed copy of the sample host: export, import
 // into both versions, cancel, close during a run, and the import refusals around a run.
 #include <QtTest>
+#include <cmath>
 #include <filesystem>
 
 #include "AppTestSupport.h"
@@ -12,11 +13,15 @@
 #include "kit/Button.h"
 #include "kit/CheckBox.h"
 #include "kit/ComboBox.h"
+#include "kit/Edit.h"
+#include "kit/Glyph.h"
 #include "kit/Label.h"
 #include "kit/ProgressBar.h"
 #include "kit/SpeedButton.h"
+#include "kit/Style.h"
 #include "kit/StyledLayout.h"
 #include "kit/TabControl.h"
+#include "profiles/ByteSize.h"
 
 using namespace lx;
 using namespace lx::test;
@@ -46,6 +51,45 @@ void ChooseArchive(TForm_Main& form, const std::string& path) {
   form.Button_BrowseImportClick();
 }
 
+// A key to whatever has the focus, as a keyboard user gives it.
+void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* focus = QApplication::focusWidget();
+  QVERIFY(focus != nullptr);
+  QTest::keyClick(focus, key, mods);
+}
+
+// Presses Tab until `target` has the focus; fails when it never gets it.
+void TabTo(QWidget* target) {
+  for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i) Key(Qt::Key_Tab);
+  QVERIFY2(QApplication::focusWidget() == target, qPrintable(target->objectName()));
+}
+
+// Every text a label showed on screen, painted while this lives.
+struct PaintedTexts : QObject {
+  explicit PaintedTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == label_ && event->type() == QEvent::Paint) texts << label_->text();
+    return false;
+  }
+  QLabel* label_;
+  QStringList texts;
+};
+
+// The finished page: the outcome's icon and colour, and the one button back, focused.
+void ExpectFinishedPage(TForm_Main& form, TlxRunEnd end, const char* back) {
+  QCOMPARE(form.TabControl_Main->TabIndex(), 2);
+  QCOMPARE(form.ResultEnd(), end);
+  const char* icon = end == TlxRunEnd::Succeeded   ? "information"
+                     : end == TlxRunEnd::Cancelled ? "warning"
+                                                   : "error";
+  QCOMPARE(form.Image_Result->PictureHelper().ImageName(), QString::fromLatin1(icon));
+  QVERIFY(form.Image_Result->HasContent());
+  QCOMPARE(form.Label_Result->TextColor(), TForm_Main::ResultColor(end));
+  QVERIFY(!form.Button_ResultBack->isHidden());
+  QCOMPARE(form.Button_ResultBack->text(), QString::fromLatin1(back));
+  QVERIFY(form.Button_ResultBack->Default() && form.Button_ResultBack->Cancel());
+}
+
 }  // namespace
 
 class MainFormRunTest : public QObject {
@@ -59,8 +103,11 @@ class MainFormRunTest : public QObject {
     const std::string archive = sandbox / "All.lyprofile";
     TForm_Main form;
     ExportAll(form, archive);
-    QCOMPARE(form.Label_Result->text(), QStringLiteral("Profiles exported successfully to:\n") +
-                                            QString::fromStdString(archive));
+    QCOMPARE(form.Label_Result->text(),
+             QStringLiteral("Profiles exported successfully to:\n") +
+                 QString::fromStdString(archive) + QStringLiteral("\n\nArchive size: ") +
+                 QString::fromStdString(FormatByteSize(platform::FileSizeOf(archive))));
+    ExpectFinishedPage(form, TlxRunEnd::Succeeded, "Back to Export Profiles");
     QVERIFY(!form.WorkerRunning());
     QVERIFY(form.Button_Export->isEnabled());
     auto manifest = TlxProfileArchiver::ReadArchiveManifest(archive);
@@ -81,7 +128,11 @@ class MainFormRunTest : public QObject {
     form.ComboBox_TargetVersion->SetItemIndex(0);
     form.Button_DoImportClick();
     WaitForResult(form);
-    QCOMPARE(form.Label_Result->text(), QStringLiteral("Profiles imported successfully."));
+    // Every profile with the name it got.
+    QCOMPARE(form.Label_Result->text(),
+             QStringLiteral("Profiles imported successfully.\n\nInstalled profiles:\n  Classic\n"
+                            "  Profile 2 \u2192 Profile 2_1\n  Gottesdienst \u00c4"));
+    ExpectFinishedPage(form, TlxRunEnd::Succeeded, "Back to Import Profiles");
     const auto v7 = sandbox.Names("ProgramData/Corvanta/Lyrimo.v7/Profiles");
     for (const char* name : {"Classic.lyp", "Gottesdienst Ä.lyp", "Profile 2_1.lyp"}) {
       QVERIFY2(std::count(v7.begin(), v7.end(), name) == 1, name);
@@ -96,7 +147,9 @@ class MainFormRunTest : public QObject {
     form.ComboBox_TargetVersion->SetItemIndex(1);
     form.Button_DoImportClick();
     WaitForResult(form);
-    QCOMPARE(form.Label_Result->text(), QStringLiteral("Profiles imported successfully."));
+    QVERIFY(form.Label_Result->text().startsWith(
+        QStringLiteral("Profiles imported successfully.\n\nInstalled profiles:\n  Classic \u2192 "
+                       "Classic_1\n")));
     QCOMPARE(int(sandbox.Names("Public Documents/Corvanta/Lyrimo").size()), 9);
     QVERIFY(sandbox.Names("Temp").empty());
   }
@@ -115,6 +168,7 @@ class MainFormRunTest : public QObject {
     QVERIFY(form.CancelRequested());
     WaitForResult(form);
     QCOMPARE(form.Label_Result->text(), QStringLiteral("Export cancelled."));
+    ExpectFinishedPage(form, TlxRunEnd::Cancelled, "Back to Export Profiles");
     QVERIFY(!std::filesystem::exists(archive));
     QVERIFY(sandbox.Names("Temp").empty());
     // The window is usable again: the tab buttons lead back to the pages.
@@ -138,6 +192,112 @@ class MainFormRunTest : public QObject {
     WaitForResult(form);
     QCOMPARE(form.Label_Result->text(), QStringLiteral("Export cancelled."));
     QVERIFY(form.isVisible());
+    // On the finished page Escape leads back to where the run started.
+    QCOMPARE(QApplication::focusWidget(), form.Button_ResultBack);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QCOMPARE(form.TabControl_Main->TabIndex(), 0);
+    QVERIFY(form.Button_Export->IsSelected());
+  }
+
+  // No mouse event anywhere: Tab, Space, Enter, the arrows and Ctrl+Tab do it all.
+  void TheKeyboardAloneExportsAndImports() {
+    Sandbox sandbox;
+    const std::string archive = sandbox / "Keys.lyprofile";
+    TForm_Main form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    WaitForSizes(form);
+
+    TabTo(form.ExportList().GetItem(1)->CheckBox_Profile);
+    Key(Qt::Key_Space);  // leave the second profile out
+    QVERIFY(!form.ExportList().GetItem(1)->IsChecked());
+    TabTo(form.Button_BrowseExport);
+    TlxFileDialog::SetNextFileName(QString::fromStdString(archive));
+    Key(Qt::Key_Space);
+    QCOMPARE(form.Edit_ExportPath->Text(), QString::fromStdString(archive));
+    Key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.Button_DoExport);
+    Key(Qt::Key_Return);
+    WaitForResult(form);
+    QVERIFY2(form.Label_Result->text().startsWith(QStringLiteral("Profiles exported")),
+             qPrintable(form.Label_Result->text()));
+    QCOMPARE(int(TlxProfileArchiver::ReadArchiveManifest(archive)->Profiles.size()), 5);
+    QCOMPARE(QApplication::focusWidget(), form.Button_ResultBack);
+    Key(Qt::Key_Return);
+    QCOMPARE(form.TabControl_Main->TabIndex(), 0);
+
+    Key(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(form.TabControl_Main->TabIndex(), 1);
+    Key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.Button_BrowseImport);
+    TlxFileDialog::SetNextFileName(QString::fromStdString(archive));
+    Key(Qt::Key_Return);
+    QCOMPARE(form.ImportList().Count(), 5);
+    TabTo(form.ComboBox_TargetVersion);
+    Key(Qt::Key_Up);  // Lyrimo 7
+    QCOMPARE(form.ComboBox_TargetVersion->ItemIndex(), 0);
+    TabTo(form.Button_DoImport);
+    Key(Qt::Key_Space);
+    WaitForResult(form);
+    QVERIFY2(form.Label_Result->text().startsWith(
+                 QStringLiteral("Profiles imported successfully.\n\nInstalled profiles:\n")),
+             qPrintable(form.Label_Result->text()));
+    QCOMPARE(int(sandbox.Names("Public Documents/Corvanta/Lyrimo").size()), 5);
+    Key(Qt::Key_Escape);
+    QCOMPARE(form.TabControl_Main->TabIndex(), 1);
+  }
+
+  void AFailedRunLooksFailedAndLeadsBack() {
+    Sandbox sandbox;
+    TForm_Main form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    WaitForSizes(form);
+    // A folder deleted after Browse is refused before any packing starts.
+    TlxFileDialog::SetNextFileName(QString::fromStdString(sandbox / "Gone/Failed.lyprofile"));
+    form.Button_DoExportClick();
+    QVERIFY(!form.IsBusy());
+    QCOMPARE(int(DialogRecorder::Log().size()), 1);
+    QCOMPARE(DialogRecorder::Log()[0].type, mtError);
+    QVERIFY(
+        QString::fromStdString(DialogRecorder::Log()[0].msg)
+            .startsWith(QStringLiteral("Cannot write to the destination folder.\r\nLocation: ")));
+
+    // A destination that is a folder: the run itself fails.
+    const std::string taken = sandbox / "Taken.lyprofile";
+    MakeFolder(taken);
+    form.Edit_ExportPath->SetText(QString::fromStdString(taken));
+    form.Button_DoExportClick();
+    WaitForResult(form);
+    QVERIFY2(form.Label_Result->text().startsWith(QStringLiteral("Export failed: ")),
+             qPrintable(form.Label_Result->text()));
+    ExpectFinishedPage(form, TlxRunEnd::Failed, "Back to Export Profiles");
+    QTest::keyClick(form.Button_ResultBack, Qt::Key_Return);
+    QCOMPARE(form.TabControl_Main->TabIndex(), 0);
+  }
+
+  void ResultColoursAreLegibleOnTheWindow() {
+    const auto luminance = [](QColor c) {
+      const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      };
+      return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+             0.0722 * channel(c.blueF());
+    };
+    const QColor background = TlxStyle::Color("lx.window.bk2.clr");
+    QVERIFY(background.isValid() && background.alpha() == 255);
+    for (TlxRunEnd end : {TlxRunEnd::Succeeded, TlxRunEnd::Cancelled, TlxRunEnd::Failed}) {
+      const double a = luminance(TForm_Main::ResultColor(end));
+      const double b = luminance(background);
+      const double contrast = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+      QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+    }
+    // And the three tell each other apart.
+    QVERIFY(TForm_Main::ResultColor(TlxRunEnd::Succeeded) !=
+            TForm_Main::ResultColor(TlxRunEnd::Failed));
+    QVERIFY(TForm_Main::ResultColor(TlxRunEnd::Cancelled) !=
+            TForm_Main::ResultColor(TlxRunEnd::Failed));
   }
 
   void ClosingDuringARunWaitsForItToStop() {
@@ -151,7 +311,10 @@ class MainFormRunTest : public QObject {
       TlxFileDialog::SetNextFileName(QString::fromStdString(archive));
       form.Button_DoExportClick();
       QVERIFY(form.WorkerRunning());
+      PaintedTexts painted(form.Label_Status);
       QVERIFY(form.close());  // never refused, never asks
+      // The close was seen at once: the status said so on screen before the run had stopped.
+      QVERIFY(painted.texts.contains(QStringLiteral("Cancelling...")));
       QVERIFY(form.CancelRequested());
       QVERIFY(!form.WorkerRunning());
       // The queued completion ran during the close.

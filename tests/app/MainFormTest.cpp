@@ -1,7 +1,9 @@
 // The window without runs: start-up, modes, the lists with their totals and Select All, the
 // size pass, and the refusals before a run.
+#include <QAccessible>
 #include <QtTest>
 #include <filesystem>
+#include <functional>
 
 #include "AppTestSupport.h"
 #include "app/FileDialog.h"
@@ -118,6 +120,119 @@ class MainFormTest : public QObject {
     QCOMPARE(form.TabControl_Main->TabIndex(), 0);
     form.Button_TabSelect(nullptr);  // not a tab button: nothing happens
     QCOMPARE(form.TabControl_Main->TabIndex(), 0);
+  }
+
+  // Each control answers the keys a Windows user expects of it.
+  void KeysOfEachControl() {
+    Sandbox sandbox;
+    const std::string archive = sandbox / "Keys.lyprofile";
+    TForm_Main form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    using Target = std::function<QWidget*(TForm_Main&)>;
+    using Expect = std::function<bool(TForm_Main&)>;
+    const auto page = [](int index) {
+      return [index](TForm_Main& f) { return f.TabControl_Main->TabIndex() == index; };
+    };
+    const auto focused = [](Target target) {
+      return [target](TForm_Main& f) { return QApplication::focusWidget() == target(f); };
+    };
+    const Target exportTab = [](TForm_Main& f) -> QWidget* { return f.Button_Export; };
+    const Target importTab = [](TForm_Main& f) -> QWidget* { return f.Button_Import; };
+    const Target media = [](TForm_Main& f) -> QWidget* { return f.CheckBox_IncludeResources; };
+    const Target row = [](TForm_Main& f) -> QWidget* {
+      return f.ExportList().GetItem(0)->CheckBox_Profile;
+    };
+    const Target browse = [](TForm_Main& f) -> QWidget* { return f.Button_BrowseExport; };
+    const Target browseImport = [](TForm_Main& f) -> QWidget* { return f.Button_BrowseImport; };
+    const struct {
+      const char* what;
+      TlxMode start;
+      Target target;
+      Qt::Key key;
+      Qt::KeyboardModifiers mods;
+      Expect expect;
+    } table[] = {
+        {"Right on the export tab", modeExport, exportTab, Qt::Key_Right, Qt::NoModifier,
+         [&](TForm_Main& f) { return page(1)(f) && focused(importTab)(f); }},
+        {"Left on the import tab", modeImport, importTab, Qt::Key_Left, Qt::NoModifier,
+         [&](TForm_Main& f) { return page(0)(f) && focused(exportTab)(f); }},
+        {"Space on the import tab", modeExport, importTab, Qt::Key_Space, Qt::NoModifier, page(1)},
+        {"Enter on the export tab", modeImport, exportTab, Qt::Key_Return, Qt::NoModifier, page(0)},
+        {"Ctrl+Tab on a check box", modeExport, media, Qt::Key_Tab, Qt::ControlModifier, page(1)},
+        {"Ctrl+Shift+Tab on the import tab", modeImport, importTab, Qt::Key_Backtab,
+         Qt::ControlModifier | Qt::ShiftModifier, page(0)},
+        {"Space on the media box", modeExport, media, Qt::Key_Space, Qt::NoModifier,
+         [](TForm_Main& f) { return !f.CheckBox_IncludeResources->IsChecked(); }},
+        {"Space on a row", modeExport, row, Qt::Key_Space, Qt::NoModifier,
+         [](TForm_Main& f) { return !f.ExportList().GetItem(0)->IsChecked(); }},
+        {"Space on Browse", modeExport, browse, Qt::Key_Space, Qt::NoModifier,
+         [&](TForm_Main& f) {
+           return f.Edit_ExportPath->Text() == QString::fromStdString(archive);
+         }},
+        // Another Browse: the kit takes a second press of one button within 250 ms as a bounce.
+        {"Enter on Browse", modeImport, browseImport, Qt::Key_Return, Qt::NoModifier,
+         [&](TForm_Main& f) {
+           return f.Edit_ImportPath->Text() == QString::fromStdString(archive);
+         }},
+    };
+    for (const auto& c : table) {
+      form.Button_TabSelect(c.start == modeImport ? form.Button_Import : form.Button_Export);
+      form.CheckBox_IncludeResources->SetIsChecked(true);
+      form.ExportList().GetItem(0)->SetIsChecked(true);
+      form.Edit_ExportPath->SetText(QString());
+      TlxFileDialog::SetNextFileName(QString::fromStdString(archive));
+      QWidget* target = c.target(form);
+      target->setFocus(Qt::TabFocusReason);
+      QVERIFY2(target->hasFocus(), c.what);
+      QTest::keyClick(target, c.key, c.mods);
+      QVERIFY2(c.expect(form), c.what);
+    }
+  }
+
+  // Tab walks each page from top to bottom; nothing invisible takes a stop.
+  void TabOrderFollowsEachPage() {
+    Sandbox sandbox;
+    TForm_Main form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    WaitForSizes(form);
+    QTRY_VERIFY(form.Button_DoExport->isEnabled());
+    const auto walk = [&](QWidget* from, int stops) {
+      from->setFocus(Qt::TabFocusReason);
+      QList<QWidget*> seen;
+      for (int i = 0; i < stops; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << QApplication::focusWidget();
+      }
+      return seen;
+    };
+    QList<QWidget*> expected{form.Button_Import};
+    for (int i = 0; i < form.ExportList().Count(); ++i) {
+      expected << form.ExportList().GetItem(i)->CheckBox_Profile;
+    }
+    expected << form.CheckBox_SelectAllExport << form.CheckBox_IncludeResources
+             << form.Button_BrowseExport << form.Button_DoExport << form.Button_Export;
+    QCOMPARE(walk(form.Button_Export, int(expected.size())), expected);
+
+    // The import page, with an archive's rows listed.
+    const std::string archive = sandbox / "Order.lyprofile";
+    TlxFileDialog::SetNextFileName(QString::fromStdString(archive));
+    form.Button_DoExportClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.IsBusy(), 120000);
+    form.Button_TabSelect(form.Button_Import);
+    TlxFileDialog::SetNextFileName(QString::fromStdString(archive));
+    form.Button_BrowseImportClick();
+    QVERIFY(form.ImportList().Count() > 0);
+    expected = {form.Button_Import, form.Button_BrowseImport};
+    for (int i = 0; i < form.ImportList().Count(); ++i) {
+      expected << form.ImportList().GetItem(i)->CheckBox_Profile;
+    }
+    expected << form.CheckBox_SelectAllImport << form.ComboBox_TargetVersion << form.Button_DoImport
+             << form.Button_Export;
+    QCOMPARE(walk(form.Button_Export, int(expected.size())), expected);
   }
 
   void BusyIsTheProgressLayoutNotBeingHidden() {
@@ -269,6 +384,88 @@ class MainFormTest : public QObject {
     QVERIFY(form.Label_ExportNotice->text().contains(QStringLiteral("Broken.lyp")));
     QVERIFY(!form.Button_DoExport->isEnabled());
     QCOMPARE(form.ComboBox_TargetVersion->Count(), 2);  // import still works
+    QCOMPARE(form.Label_ExportTotalSize->text(), QStringLiteral("Total selected: 0 B"));
+    // The reason stays while it holds, through a visit to the other page.
+    const QString reason = form.Label_ExportNotice->text();
+    form.Button_TabSelect(form.Button_Import);
+    form.Button_TabSelect(form.Button_Export);
+    QVERIFY(!form.Label_ExportNotice->isHidden());
+    QCOMPARE(form.Label_ExportNotice->text(), reason);
+  }
+
+  void TheSaveDialogAlwaysGivesTheArchiveItsExtension() {
+    Sandbox sandbox;
+    TForm_Main form;
+    const struct {
+      const char* chosen;
+      const char* path;
+    } names[] = {
+        {"/x/Sunday 12.05", "/x/Sunday 12.05.lyprofile"},
+        {"/x/Sunday", "/x/Sunday.lyprofile"},
+        {"/x/Sunday.lyprofile", "/x/Sunday.lyprofile"},
+        {"/x/Sunday.LYPROFILE", "/x/Sunday.LYPROFILE"},
+        {"/x/Sunday.lyprofile.zip", "/x/Sunday.lyprofile.zip.lyprofile"},
+    };
+    for (const auto& n : names) {
+      TlxFileDialog::SetNextFileName(QString::fromUtf8(n.chosen));
+      form.Button_BrowseExportClick();
+      QCOMPARE(form.Edit_ExportPath->Text(), QString::fromUtf8(n.path));
+    }
+    // The Open dialog takes any name as it is.
+    TlxFileDialog::SetNextFileName(QStringLiteral("/x/Sunday 12.05"));
+    form.Button_BrowseImportClick();
+    QCOMPARE(form.Edit_ImportPath->Text(), QStringLiteral("/x/Sunday 12.05"));
+  }
+
+  // A screen reader finds a name for every control a keyboard user can reach, on both pages and
+  // the finished page.
+  void EveryFocusableControlHasAnAccessibleName() {
+    Sandbox sandbox;
+    TForm_Main form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const auto walk = [&](const char* page) {
+      int named = 0;
+      for (QWidget* w : form.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&form) || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(w);
+        QVERIFY2(control != nullptr, qPrintable(w->objectName()));
+        QVERIFY2(!control->text(QAccessible::Name).isEmpty(),
+                 qPrintable(QString::fromLatin1(page) + QLatin1Char(' ') + w->objectName() +
+                            QLatin1Char(' ') + QString::fromLatin1(w->metaObject()->className())));
+        ++named;
+      }
+      QVERIFY2(named > 2, page);
+    };
+    walk("export");
+    // The path edits take no focus but say what they hold.
+    const auto nameOf = [](QWidget* w) {
+      return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+    };
+    QCOMPARE(nameOf(form.Edit_ExportPath),
+             QStringLiteral("Click Browse to choose export file name."));
+    TlxFileDialog::SetNextFileName(QStringLiteral("/x/Sunday.lyprofile"));
+    form.Button_BrowseExportClick();
+    QCOMPARE(nameOf(form.Edit_ExportPath), QStringLiteral("/x/Sunday.lyprofile"));
+    form.Button_TabSelect(form.Button_Import);
+    walk("import");
+    QCOMPARE(nameOf(form.Edit_ImportPath),
+             QStringLiteral("Click Browse to select profile archive."));
+    TlxRunOutcome outcome;
+    outcome.Text = "Profiles exported successfully to:\r\n/x/Sunday.lyprofile";
+    form.SetBusy(true);
+    form.OnRunCompleted(outcome);
+    walk("finished");
+    QCOMPARE(nameOf(form.Button_ResultBack), QStringLiteral("Back to Export Profiles"));
+  }
+
+  void AnEmptyHostEndsTheSizePassWithNothingSelected() {
+    Sandbox sandbox;
+    std::filesystem::remove_all(sandbox / "ProgramData/Corvanta");
+    TForm_Main form;
+    QCOMPARE(form.ExportList().Count(), 0);
+    QCOMPARE(form.Label_ExportTotalSize->text(), QStringLiteral("Total selected: 0 B"));
+    QVERIFY(!form.Button_DoExport->isEnabled());
   }
 
   void ExportRefusalsShowTheirTextWhereTheUserLooks() {

@@ -84,6 +84,23 @@ bool ShootPages(const Sandbox& sandbox) {
   ok = ok && form.ImportManifest() != nullptr;
   ok = ok && Save(form, QStringLiteral("app-import"));
 
+  form.Button_DoImportClick();
+  ok = ok && WaitFor([&] { return RunFinished(form); }, "the import");
+  ok = ok && Save(form, QStringLiteral("app-finished-import"));
+
+  // An import cancelled in its third profile, after two were installed (its outcome as the
+  // engine gives it, made by hand: a real cancel cannot be timed to land there).
+  TlxRunOutcome cancelled;
+  cancelled.Kind = TlxRunKind::Import;
+  cancelled.End = TlxRunEnd::Cancelled;
+  cancelled.Text = "Import cancelled.";
+  const std::string docs = sandbox / "Public Documents/Corvanta/Lyrimo/";
+  cancelled.Imported = {{"Classic", docs + "Classic_1", ""}, {"Main", docs + "Main_1", ""}};
+  cancelled.Interrupted = "Main.Backup";
+  form.OnRunCompleted(cancelled);
+  ok = ok && Save(form, QStringLiteral("app-finished-cancelled"));
+  QTest::keyClick(form.Button_ResultBack, Qt::Key_Escape);
+
   // Both pages at the smallest size the window allows.
   const QSize designed = form.size();
   form.resize(TForm_Main::kMinWidth, TForm_Main::kMinHeight);
@@ -98,6 +115,16 @@ bool ShootPages(const Sandbox& sandbox) {
   form.ProgressBar_Main->SetValue(37);
   ok = ok && Save(form, QStringLiteral("app-progress"));
   form.SetBusy(false);
+
+  // A run that fails: the destination is a folder.
+  const std::string taken = sandbox / "Taken.lyprofile";
+  MakeFolder(taken);
+  QTest::mouseClick(form.Button_Export, Qt::LeftButton);
+  TlxFileDialog::SetNextFileName(QString::fromStdString(taken));
+  form.Button_BrowseExportClick();
+  form.Button_DoExportClick();
+  ok = ok && WaitFor([&] { return RunFinished(form); }, "the failed export");
+  ok = ok && Save(form, QStringLiteral("app-finished-failed"));
   return ok;
 }
 

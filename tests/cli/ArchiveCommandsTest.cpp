@@ -13,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Mutex.h"
 #include "platform/Paths.h"
+#include "profiles/ByteSize.h"
 #include "zip/ZipWriter.h"
 
 namespace lx {
@@ -44,8 +45,10 @@ TEST(ArchiveCommands, ExportInspectVerify) {
   auto exported = RunTool(With({"export", "--out", archive, "--all"}));
   ASSERT_EQ(exported.exitCode, 0) << exported.err;
   EXPECT_EQ(exported.err, "");  // no progress bar when stderr is no terminal
-  EXPECT_EQ(Lines(exported.out),
-            (std::vector<std::string>{"Profiles exported successfully to:", archive}));
+  EXPECT_EQ(
+      Lines(exported.out),
+      (std::vector<std::string>{"Profiles exported successfully to:", archive, "",
+                                "Archive size: " + FormatByteSize(platform::FileSizeOf(archive))}));
   EXPECT_TRUE(test::FolderNames(box.temp).empty());
 
   auto inspected = RunTool({"inspect", archive});

@@ -65,11 +65,15 @@ TEST(ImportCommand, ImportsIntoTheHighestVersionAndPrintsWhereTo) {
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(Plain(result.err), "");
   const std::vector<std::string> lines = Lines(result.out);
-  ASSERT_EQ(lines.size(), 1u + 6 * 3) << result.out;
+  // The outcome, the names the profiles got, then where each went.
+  ASSERT_EQ(lines.size(), 3u + 6 + 6 * 3) << result.out;
   EXPECT_EQ(lines[0], "Profiles imported successfully.");
-  EXPECT_EQ(lines[13], "Gottesdienst \u00c4");
-  EXPECT_EQ(lines[14], "  data folder: " + target.Data("Gottesdienst \u00c4"));
-  EXPECT_EQ(lines[15], "  descriptor:  " + target.Descriptor("Lyrimo.v8", "Gottesdienst \u00c4"));
+  EXPECT_EQ(lines[2], "Installed profiles:");
+  EXPECT_EQ(lines[3 + 4], "  Gottesdienst \u00c4");
+  EXPECT_EQ(lines[9 + 12], "Gottesdienst \u00c4");
+  EXPECT_EQ(lines[9 + 13], "  data folder: " + target.Data("Gottesdienst \u00c4"));
+  EXPECT_EQ(lines[9 + 14],
+            "  descriptor:  " + target.Descriptor("Lyrimo.v8", "Gottesdienst \u00c4"));
   EXPECT_EQ(TlxMemIniFile(target.Descriptor("Lyrimo.v8", "Gottesdienst \u00c4"))
                 .ReadString("Profile", "AppInstDataDir", ""),
             target.Data("Gottesdienst \u00c4") + platform::kPathDelim);
@@ -79,12 +83,15 @@ TEST(ImportCommand, ImportsIntoTheHighestVersionAndPrintsWhereTo) {
   // Again, into version 7, chosen by position and by name: the names are taken now.
   auto again = target.Run({SampleArchive(), "--target", "7", "--index", "4", "1"});
   ASSERT_EQ(again.exitCode, 0) << again.err;
-  EXPECT_EQ(Lines(again.out)[2], "  data folder: " + target.Data("Gottesdienst \u00c4_1"));
-  EXPECT_EQ(Lines(again.out)[6],
+  EXPECT_EQ(Lines(again.out)[3], "  Gottesdienst \u00c4 \u2192 Gottesdienst \u00c4_1");
+  EXPECT_EQ(Lines(again.out)[4], "  Main.Backup \u2192 Main.Backup_1");
+  EXPECT_EQ(Lines(again.out)[5 + 1], "  data folder: " + target.Data("Gottesdienst \u00c4_1"));
+  EXPECT_EQ(Lines(again.out)[5 + 5],
             "  descriptor:  " + target.Descriptor("Lyrimo.v7", "Main.Backup_1"));
   auto byName = target.Run({SampleArchive(), "Youth Service"});
   ASSERT_EQ(byName.exitCode, 0) << byName.err;
-  EXPECT_EQ(Lines(byName.out)[3],
+  EXPECT_EQ(Lines(byName.out)[3], "  Youth Service \u2192 Youth Service_1");
+  EXPECT_EQ(Lines(byName.out)[4 + 2],
             "  descriptor:  " + target.Descriptor("Lyrimo.v8", "Youth Service_1"));
 }
 
@@ -166,7 +173,10 @@ TEST(ImportCommand, PrintsTheWarning) {
   EXPECT_EQ(Lines(result.err)[0], "Profiles imported with a warning:");
   EXPECT_NE(result.err.find("no descriptor file for the profile \"Bare\""), std::string::npos)
       << result.err;
-  EXPECT_EQ(Lines(result.out)[2], "  descriptor:  (none)");
+  // The whole report goes where the warning went.
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("Installed profile:\n  Bare\n"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("  descriptor:  (none)"), std::string::npos) << result.err;
 }
 
 // Sizes in a manifest come from whoever made the archive: a negative one must not cancel out an

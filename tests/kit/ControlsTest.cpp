@@ -18,6 +18,7 @@
 #include "kit/ProgressBar.h"
 #include "kit/ScrollBox.h"
 #include "kit/SpeedButton.h"
+#include "kit/Style.h"
 #include "kit/TabControl.h"
 
 using namespace lx;
@@ -141,26 +142,57 @@ class ControlsTest : public QObject {
     QCOMPARE(selects.count(), 2);
   }
 
-  void keysOnAFocusedButtonSelectWithoutClicking() {
+  // Focus on a check box must be found at a glance, not only in its box's 1-unit stroke.
+  void aFocusedCheckBoxShowsAFrameInTheHighlightColour() {
     TlxForm form;
-    auto* b = new TlxButton(QStringLiteral("Go"), &form);
-    b->SetModalResult(mrOk);
+    auto* box = new TlxCheckBox(QStringLiteral("Include media resources"), &form);
+    auto* other = new TlxButton(QStringLiteral("Other"), &form);
+    box->setGeometry(10, 10, 220, 22);
+    other->setGeometry(10, 40, 80, 25);
+    form.resize(250, 80);
     form.show();
-    QSignalSpy clicks(b, &QAbstractButton::clicked);
-    QSignalSpy selects(b, &TlxCustomButton::OnSelect);
-    b->setFocus();
-    QTest::keyClick(b, Qt::Key_Space);
-    QCOMPARE(selects.count(), 1);
-    QCOMPARE(clicks.count(), 0);
-    QCOMPARE(form.ModalResult(), mrNone);
-    QTest::qWait(kPastSuppression);
-    QTest::keyClick(b, Qt::Key_Return);
-    QCOMPARE(selects.count(), 2);
-    QCOMPARE(clicks.count(), 0);
-    QTest::qWait(kPastSuppression);
-    Click(b);  // a mouse click clicks and applies the modal result
-    QCOMPARE(clicks.count(), 1);
-    QCOMPARE(form.ModalResult(), mrOk);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QRgb highlight = TlxStyle::Color("lx.highlight.clr").rgb();
+    const auto highlighted = [&] {
+      const QImage image = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 30; x < image.width(); ++x) count += image.pixel(x, y) == highlight;
+      }
+      return count;
+    };
+    other->setFocus();
+    QCOMPARE(highlighted(), 0);
+    box->setFocus();
+    QVERIFY(box->hasFocus());
+    QVERIFY(highlighted() > 40);
+  }
+
+  void keysOnAFocusedButtonPressIt() {
+    const struct {
+      Qt::Key key;
+      Qt::KeyboardModifiers mods;
+      int clicks;
+    } keys[] = {
+        {Qt::Key_Space, Qt::NoModifier, 1},     {Qt::Key_Return, Qt::NoModifier, 1},
+        {Qt::Key_Enter, Qt::KeypadModifier, 1}, {Qt::Key_Space, Qt::ControlModifier, 0},
+        {Qt::Key_Return, Qt::ShiftModifier, 0},
+    };
+    for (const auto& k : keys) {
+      TlxForm form;
+      auto* b = new TlxButton(QStringLiteral("Go"), &form);
+      b->SetModalResult(mrOk);
+      form.show();
+      QSignalSpy clicks(b, &QAbstractButton::clicked);
+      QSignalSpy selects(b, &TlxCustomButton::OnSelect);
+      b->setFocus();
+      QTest::keyClick(b, k.key, k.mods);
+      QCOMPARE(clicks.count(), k.clicks);
+      QCOMPARE(selects.count(), k.clicks);
+      // A key press applies the modal result as a click does.
+      QCOMPARE(form.ModalResult(), k.clicks ? mrOk : mrNone);
+    }
   }
 
   void buttonStateFlags() {

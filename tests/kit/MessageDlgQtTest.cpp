@@ -56,29 +56,32 @@ class MessageDlgQtTest : public QObject {
     TlxMessageDlgQt::Register();
   }
 
-  void errorWithOkIsDefaultFocusedAndAnswersEnter() {
-    const TModalResult r = Run(
-        [](TForm_MessageDlg& dlg) {
-          [&] {
-            QCOMPARE(dlg.windowTitle(), QStringLiteral("Error"));
-            QCOMPARE(dlg.IconImageName(), QStringLiteral("error"));
-            QVERIFY(dlg.Icon()->isVisible());
-            QCOMPARE(dlg.RightButtons().size(), size_t(1));
-            QVERIFY(dlg.LeftButtons().empty());
-            TlxButton* ok = dlg.RightButtons()[0];
-            QCOMPARE(ok->text(), QStringLiteral("OK"));
-            QCOMPARE(ok->width(), 80);
-            QCOMPARE(ok->height(), 25);
-            QCOMPARE(ok->x() + ok->width(), ButtonsRight(dlg));
-            QVERIFY(ok->Default());
-            QVERIFY(!ok->Cancel());
-            QCOMPARE(dlg.focusWidget(), ok);
-          }();
-          PressKey(dlg, Qt::Key_Return);
-          return dlg.ModalResult();
-        },
-        "Something failed.", mtError, {mbOK}, mrOk);
-    QCOMPARE(r, mrOk);
+  void errorWithOkIsDefaultFocusedAndAnswersEnterEscapeAndSpace() {
+    // A dialog with OK alone only tells something: each of these keys closes it with OK.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space}) {
+      const TModalResult r = Run(
+          [key](TForm_MessageDlg& dlg) {
+            [&] {
+              QCOMPARE(dlg.windowTitle(), QStringLiteral("Error"));
+              QCOMPARE(dlg.IconImageName(), QStringLiteral("error"));
+              QVERIFY(dlg.Icon()->isVisible());
+              QCOMPARE(dlg.RightButtons().size(), size_t(1));
+              QVERIFY(dlg.LeftButtons().empty());
+              TlxButton* ok = dlg.RightButtons()[0];
+              QCOMPARE(ok->text(), QStringLiteral("OK"));
+              QCOMPARE(ok->width(), 80);
+              QCOMPARE(ok->height(), 25);
+              QCOMPARE(ok->x() + ok->width(), ButtonsRight(dlg));
+              QVERIFY(ok->Default());
+              QVERIFY(ok->Cancel());
+              QCOMPARE(dlg.focusWidget(), ok);
+            }();
+            PressKey(dlg, key);
+            return dlg.ModalResult();
+          },
+          "Something failed.", mtError, {mbOK}, mrOk);
+      QCOMPARE(r, mrOk);
+    }
   }
 
   void closeBoxAnswersCancelThroughTheModalLoop() {
@@ -147,7 +150,7 @@ class MessageDlgQtTest : public QObject {
           }();
           QTest::keyClick(&dlg, Qt::Key_Escape);
           QTest::keyClick(&dlg, Qt::Key_Return);
-          // A focused, non-default button answers Enter with a press and release only.
+          // A focused, non-default button answers Enter as a click.
           TlxButton* abort = dlg.RightButtons()[0];
           int selects = 0;
           int clicks = 0;
@@ -157,12 +160,12 @@ class MessageDlgQtTest : public QObject {
           QTest::keyClick(abort, Qt::Key_Return);
           [&] {
             QCOMPARE(selects, 1);
-            QCOMPARE(clicks, 0);
+            QCOMPARE(clicks, 1);
           }();
           return dlg.ModalResult();
         },
         "Retry?", mtWarning, {mbAbort, mbRetry}, mrYes);
-    QCOMPARE(r, mrNone);
+    QCOMPARE(r, mrAbort);
   }
 
   void customTypeKeepsQuestionIcon() {

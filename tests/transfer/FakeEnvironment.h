@@ -18,6 +18,8 @@ struct FakeComputer {
   std::set<std::string> files;
   std::map<std::string, std::int64_t> free;
   std::map<std::string, std::string> fileSystem;
+  // Folders that take no files, with the system's message.
+  std::map<std::string, std::string> unwritable;
   mutable int hostAsked = 0;
 
   TlxTransferEnvironment Environment() const {
@@ -36,6 +38,10 @@ struct FakeComputer {
     env.Volumes.FileSystemName = [this](const std::string& path) {
       auto it = fileSystem.find(path);
       return it == fileSystem.end() ? std::string() : it->second;
+    };
+    env.WriteProblem = [this](const std::string& folder, bool /*mustExist*/) {
+      auto it = unwritable.find(folder);
+      return it == unwritable.end() ? std::string() : it->second;
     };
     return env;
   }

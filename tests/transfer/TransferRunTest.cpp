@@ -13,6 +13,7 @@
 #include "transfer/ExportRun.h"
 #include "transfer/ImportArchiveRead.h"
 #include "transfer/ImportRun.h"
+#include "transfer/RunSummary.h"
 #include "zip/ZipWriter.h"
 
 namespace lx {
@@ -94,6 +95,9 @@ TEST(TransferRun, ExportAndImportRunsEndWithTheirOutcome) {
   TlxRunOutcome outcome = RunExport({archive, {&host.profile}, true}, progress, cancel);
   ASSERT_EQ(outcome.End, TlxRunEnd::Succeeded) << outcome.Text;
   EXPECT_EQ(outcome.Text, "Profiles exported successfully to:\r\n" + archive);
+  EXPECT_EQ(outcome.ArchivePath, archive);
+  EXPECT_EQ(outcome.ArchiveSizeBytes, platform::FileSizeOf(archive));
+  EXPECT_GT(outcome.ArchiveSizeBytes, 0);
   EXPECT_GT(reports, 0);
 
   // A destination folder that does not exist: the engine's error, never an exception.
@@ -110,6 +114,9 @@ TEST(TransferRun, ExportAndImportRunsEndWithTheirOutcome) {
   ASSERT_EQ(outcome.End, TlxRunEnd::Succeeded) << outcome.Text;
   EXPECT_EQ(outcome.Text, "Profiles imported successfully.");
   ASSERT_EQ(outcome.Imported.size(), 1u);
+  // Lyrimo 8 holds the Choir it came from: the report names the numbered name it got.
+  EXPECT_EQ(RunReport(outcome),
+            "Profiles imported successfully.\r\n\r\nInstalled profile:\r\n  Choir \u2192 Choir_1");
   EXPECT_TRUE(platform::DirectoryExists(outcome.Imported[0].DataFolder));
 
   request.ArchivePath = host.folder / "gone.lyprofile";
@@ -151,9 +158,12 @@ TEST(TransferRun, LeftoversAreNamedBelowTheResult) {
             std::vector<std::string>{"Cannot delete file \"" + left + "\". " + cause});
   EXPECT_TRUE(platform::FileExists(left));
   platform::RemoveFile(left);
-  EXPECT_EQ(ResultTextWithLeftovers(outcome),
-            "Profiles exported successfully to:\r\n" + archive +
-                "\r\nWarning: left behind: " + outcome.Leftovers[0]);
+  const std::string report = RunReport(outcome);
+  EXPECT_EQ(report.rfind("Profiles exported successfully to:\r\n" + archive + "\r\n", 0), 0u)
+      << report;
+  EXPECT_NE(report.find("\r\nCould not remove (delete by hand):\r\n  " + outcome.Leftovers[0]),
+            std::string::npos)
+      << report;
 }
 
 TEST(TransferRun, ReadingAnArchiveForImport) {
@@ -167,6 +177,32 @@ TEST(TransferRun, ReadingAnArchiveForImport) {
   read = ReadImportArchive(folder / "missing.lyprofile");
   EXPECT_FALSE(read.Readable());
   EXPECT_EQ(read.Problem.rfind("Could not read archive: ", 0), 0u) << read.Problem;
+
+  // Said as what they are, not as a missing file or a stream error.
+  const std::string zeroBytes = folder / "zero.lyprofile";
+  test::WriteFile(zeroBytes, "");
+  const std::string noManifest = folder / "other.zip";
+  const std::string noMembers = folder / "nothing.zip";
+  {
+    TlxZipWriter writer(noManifest);
+    writer.AddBuffer("hello", "readme.txt", TlxZipWriter::Method::Deflate);
+    writer.Close();
+    TlxZipWriter none(noMembers);
+    none.Close();
+  }
+  const struct {
+    std::string path;
+    std::string problem;
+  } plain[] = {
+      {zeroBytes, "Could not read archive: " + zeroBytes + " is empty"},
+      {noManifest, "Could not read archive: not a profile archive (it has no manifest.json)"},
+      {noMembers, "Could not read archive: not a profile archive (it has no manifest.json)"},
+  };
+  for (const auto& c : plain) {
+    read = ReadImportArchive(c.path);
+    EXPECT_FALSE(read.Readable()) << c.path;
+    EXPECT_EQ(read.Problem, c.problem);
+  }
 
   // A manifest that is no JSON object reads as one without profiles.
   const std::string empty = folder / "empty.lyprofile";
