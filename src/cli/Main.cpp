@@ -18,6 +18,7 @@
 namespace {
 
 // Every verb of the tool; a verb's action returns -1 when it was not the one chosen.
+// clang-format off
 constexpr lx::cli::AddVerb kVerbs[] = {
     lx::cli::AddListCommand,
     lx::cli::AddExportCommand,
@@ -25,6 +26,7 @@ constexpr lx::cli::AddVerb kVerbs[] = {
     lx::cli::AddInspectCommand,
     lx::cli::AddVerifyCommand,
 };
+// clang-format on
 
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "lyprofile: %s\n", message.c_str());

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ZipTestSupport.h"
 #include "TempFolder.h"
+#include "ZipTestSupport.h"
 #include "archive/ProfileArchiver.h"
 #include "platform/Error.h"
 

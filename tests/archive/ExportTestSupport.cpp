@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "zip/ZipReader.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "zip/ZipReader.h"
 
 namespace lx::test {
 

@@ -12,8 +12,8 @@
 #include "RunTool.h"
 #include "TempFolder.h"
 #include "archive/ProfileManifest.h"
-#include "zip/ZipWriter.h"
 #include "platform/FileSystem.h"
+#include "zip/ZipWriter.h"
 
 namespace lx {
 namespace {

@@ -20,9 +20,8 @@ TEST(PosixHostRunning, AccessDeniedCountsAsRunning) {
   const std::string saved = old ? old : "";
   ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
   test::MakeFolder(runtime / "lyrimo-mutexes");
-  ASSERT_EQ(
-      ::symlink("/proc/1/root/denied", (runtime / "lyrimo-mutexes/LyrimoAppMutex8").c_str()),
-      0);
+  ASSERT_EQ(::symlink("/proc/1/root/denied", (runtime / "lyrimo-mutexes/LyrimoAppMutex8").c_str()),
+            0);
   bool denied = false;
   const bool opened = TlxMutex::Open("LyrimoAppMutex8", &denied) != nullptr;
   const bool running = IsHostRunning();

@@ -5,11 +5,11 @@
 #include <random>
 #include <string>
 
-#include "ZipTestSupport.h"
 #include "TempFolder.h"
+#include "ZipTestSupport.h"
+#include "platform/File.h"
 #include "zip/ZipReader.h"
 #include "zip/ZipWriter.h"
-#include "platform/File.h"
 
 namespace lx {
 namespace {
