@@ -53,10 +53,12 @@ struct FolderEnumeration::Impl {
 };
 
 FolderEnumeration::FolderEnumeration(const std::string& pattern) : impl_(std::make_unique<Impl>()) {
-  impl_->folder = ParentFolder(pattern);
-  if (impl_->folder.empty()) impl_->folder = "./";
-  impl_->pattern = LastPart(pattern);
-  if (impl_->pattern.empty()) impl_->pattern = "*";
+  // Whole strings chosen, not literals assigned over an empty one: GCC 12 warns (-Wrestrict, a
+  // false alarm) about the inlined copy of the latter in an optimised build.
+  std::string folder = ParentFolder(pattern);
+  impl_->folder = folder.empty() ? std::string("./") : std::move(folder);
+  std::string wildcard = LastPart(pattern);
+  impl_->pattern = wildcard.empty() ? std::string("*") : std::move(wildcard);
   FaultPoint(FileCall::ListOpen, impl_->Shown());
   impl_->dir = ::opendir(impl_->folder.c_str());
   if (impl_->dir == nullptr && !IsMissing(errno)) Fail("Cannot read folder", impl_->Shown(), errno);
