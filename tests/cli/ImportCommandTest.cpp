@@ -175,7 +175,8 @@ TEST(ImportCommand, PrintsTheWarning) {
       << result.err;
   // The whole report goes where the warning went.
   EXPECT_EQ(result.out, "");
-  EXPECT_NE(result.err.find("Installed profile:\n  Bare\n"), std::string::npos) << result.err;
+  EXPECT_NE(Plain(result.err).find("Installed profile:\n  Bare\n"), std::string::npos)
+      << result.err;
   EXPECT_NE(result.err.find("  descriptor:  (none)"), std::string::npos) << result.err;
 }
 
