@@ -27,7 +27,7 @@ lx_ensure_packages() {
 }
 
 # What the native engine, command line and tests need.
-LX_NATIVE_PACKAGES=(cmake ninja-build g++ pkg-config python3 zlib1g-dev rapidjson-dev
+LX_NATIVE_PACKAGES=(cmake ninja-build g++ pkg-config python3 clang-format zlib1g-dev rapidjson-dev
   libcli11-dev libgtest-dev libgmock-dev googletest libsqlite3-0)
 # The window and the kit.
 # xdotool, xwd (x11-apps) and netpbm: the window test clicks and takes screenshots.
