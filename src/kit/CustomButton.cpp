@@ -110,7 +110,9 @@ TlxStyleState TlxCustomButton::StyleState() const {
   if (IsHotDown()) s = TlxStyleState::HotDown;
   if (IsHotSelected()) s = TlxStyleState::HotSelected;
   if (IsSelectedEx()) s = TlxStyleState::Selected;
-  if (IsFramed()) s = TlxStyleState::Focused;
+  // A button that stays selected (a tab) keeps that look when it has the focus, or the page it
+  // stands for could not be told; its focus shows as a frame of its own (st.focused).
+  if (IsFramed() && !(stays_selected_ && SelectedLook())) s = TlxStyleState::Focused;
   return s;
 }
 

@@ -69,6 +69,15 @@ void DrawTabButton(QPainter& p, const QRectF& r, const TlxDrawState& st) {
     FillRect(p, QRectF(r.left(), r.bottom() - 2, r.width(), 2), divider);
     p.fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1), Res("lx.window.border.clr"));
   }
+  if (st.focused) {
+    // Reached with the keyboard: a frame in the highlight colour, whatever the tab's state.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(Res("lx.highlight.clr"), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(body.adjusted(2, 2, -2, -6), 2, 2);
+    p.restore();
+  }
 }
 
 void DrawProgressBar(QPainter& p, const QStyleOptionProgressBar& o, const QWidget* w) {

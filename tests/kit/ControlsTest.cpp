@@ -169,6 +169,41 @@ class ControlsTest : public QObject {
     QVERIFY(highlighted() > 40);
   }
 
+  // A tab reached with the keyboard must still look selected, or the user cannot tell which
+  // page it stands for; its focus shows as a frame in the highlight colour on top.
+  void aFocusedTabKeepsItsSelectedLook() {
+    TlxForm form;
+    auto* tab = new TlxSpeedButton(QStringLiteral("Export Profiles"), &form);
+    auto* other = new TlxButton(QStringLiteral("Other"), &form);
+    tab->SetStyleLookup(QStringLiteral("lx.tabbarbutton.3.style"));
+    tab->SetStaysSelected(true);
+    tab->SetIsSelected(true);
+    tab->setFocusPolicy(Qt::TabFocus);
+    tab->setGeometry(10, 10, 130, 33);
+    other->setGeometry(10, 50, 80, 25);
+    form.resize(200, 90);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const auto image = [&] { return tab->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    other->setFocus();
+    const QImage unfocused = image();
+    tab->setFocus();
+    QVERIFY(tab->hasFocus());
+    const QImage focused = image();
+    // The selected underline is the same with the focus as without it.
+    const int underline = unfocused.height() - 4;
+    for (int x = 0; x < unfocused.width() - 1; ++x) {
+      QCOMPARE(focused.pixel(x, underline), unfocused.pixel(x, underline));
+    }
+    const QRgb highlight = TlxStyle::Color("lx.highlight.clr").rgb();
+    int framed = 0;
+    for (int y = 0; y < focused.height() - 6; ++y) {
+      for (int x = 0; x < focused.width(); ++x) framed += focused.pixel(x, y) == highlight;
+    }
+    QVERIFY(framed > 40);
+  }
+
   void keysOnAFocusedButtonPressIt() {
     const struct {
       Qt::Key key;
@@ -210,7 +245,12 @@ class ControlsTest : public QObject {
     b->SetStaysSelected(true);
     b->SetIsSelected(true);
     QVERIFY(b->IsSelectedEx());
-    QCOMPARE(b->StyleState(), TlxStyleState::Focused);  // framed wins, it comes last
+    // Framed comes last and wins, but not over the selection of a button that stays selected:
+    // a tab reached with the keyboard must still show which page is chosen.
+    QCOMPARE(b->StyleState(), TlxStyleState::Selected);
+    b->SetIsSelected(false);
+    QCOMPARE(b->StyleState(), TlxStyleState::Focused);
+    b->SetIsSelected(true);
     b->clearFocus();
     QCOMPARE(b->StyleState(), TlxStyleState::Selected);
   }
