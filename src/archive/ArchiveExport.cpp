@@ -63,6 +63,12 @@ TlxZipWriter::Method MethodFor(const std::string& entryName) {
   return IsMediaEntry(entryName) ? TlxZipWriter::Method::Stored : TlxZipWriter::Method::Deflate;
 }
 
+// Removes what this export made at `path`; what could not go is added to `leftovers`.
+void RemoveMade(const std::string& path, std::vector<std::string>* leftovers) {
+  std::vector<std::string> left = platform::RemoveAsFarAsPossible(path);
+  if (leftovers != nullptr) leftovers->insert(leftovers->end(), left.begin(), left.end());
+}
+
 // Deletes the temporary archive on every way out; what could not go is added to `leftovers`.
 class TempArchive {
  public:
@@ -70,8 +76,7 @@ class TempArchive {
       : path_(std::move(path)), leftovers_(leftovers) {}
   ~TempArchive() {
     try {
-      std::vector<std::string> left = platform::RemoveAsFarAsPossible(path_);
-      if (leftovers_ != nullptr) leftovers_->insert(leftovers_->end(), left.begin(), left.end());
+      RemoveMade(path_, leftovers_);
     } catch (...) {
       // Out of memory while removing: nothing more can be done or said from here.
     }
@@ -249,8 +254,7 @@ TlxExportEnd TlxProfileArchiver::CreateArchive(const std::string& DestPath,
     copy.Commit();
     if (Cancel.load()) {
       // Cancelled after the copy was complete: the new archive goes again.
-      std::vector<std::string> left = platform::RemoveAsFarAsPossible(DestPath);
-      if (Leftovers != nullptr) Leftovers->insert(Leftovers->end(), left.begin(), left.end());
+      RemoveMade(DestPath, Leftovers);
       return TlxExportEnd::Cancelled;
     }
     if (OnProgress) OnProgress("Export complete", 100);

@@ -39,6 +39,8 @@ std::vector<std::string> SecondLevelFolders(const std::string& root) {
       }
     }
   } catch (const Error&) {
+    // Only the sharing out is lost: RemoveTree's removal of the whole meets the same folder and
+    // names what stays of it.
   }
   return folders;
 }
