@@ -52,6 +52,7 @@ TForm_Main::TForm_Main(QWidget* owner, TlxTransferEnvironment environment)
   Layout_Export_Selection->hide();
   Layout_Import_Selection->hide();
 
+  FState.SetIncludeResources(CheckBox_IncludeResources->IsChecked());
   LoadInstalledVersions();
   LoadExistingProfiles();
   ConnectKeys();
@@ -89,9 +90,9 @@ void TForm_Main::ConnectHandlers() {
   connect(CheckBox_IncludeResources, &TlxCheckBox::OnChange, this,
           &TForm_Main::IncludeResourcesChange);
   connect(CheckBox_SelectAllExport, &TlxCheckBox::OnChange, this,
-          &TForm_Main::SelectAllExportChange);
+          [this] { SelectAllChange(appstate::List::Export); });
   connect(CheckBox_SelectAllImport, &TlxCheckBox::OnChange, this,
-          &TForm_Main::SelectAllImportChange);
+          [this] { SelectAllChange(appstate::List::Import); });
   for (TlxSpeedButton* tab : {Button_Export, Button_Import}) {
     connect(tab, &TlxSpeedButton::OnSelect, this, [this, tab] { Button_TabSelect(tab); });
   }
@@ -118,11 +119,11 @@ void TForm_Main::LoadInstalledVersions() {
 
 void TForm_Main::LoadExistingProfiles() {
   try {
-    FExistingProfiles = TlxProfilesMgr::GetProfilesList();
+    FState.SetExportProfiles(TlxProfilesMgr::GetProfilesList());
   } catch (const std::exception& e) {
     // One unreadable descriptor must not keep the user from importing: the export list stays
     // empty and the reason is shown.
-    FExistingProfiles.clear();
+    FState.SetExportProfiles({});
     FDiscoveryError = std::string("Could not list the local profiles: ") + e.what();
   }
   FillExportList();
@@ -130,7 +131,7 @@ void TForm_Main::LoadExistingProfiles() {
 
 void TForm_Main::SetMode(TlxMode value) {
   FMode = value;
-  TabControl_Main->SetTabIndex(static_cast<int>(value));
+  ShowPage(value == modeImport ? appstate::Page::Import : appstate::Page::Export);
   Layout_StatusResult->hide();
   HidePageNotices();
   Label_Description->setText(
@@ -142,39 +143,32 @@ void TForm_Main::SetMode(TlxMode value) {
 
 void TForm_Main::Button_TabSelect(QObject* sender) {
   if (auto* button = qobject_cast<TlxSpeedButton*>(sender)) {
-    SetMode(static_cast<TlxMode>(button->Tag() & 0xFF));
+    SetMode(ModeOf(button));
   }
+}
+
+TlxMode TForm_Main::ModeOf(const TlxSpeedButton* tab) const {
+  return tab == Button_Import ? modeImport : modeExport;
 }
 
 bool TForm_Main::IsBusy() const {
-  return !Layout_Progress->isHidden();
+  return FState.Busy();
+}
+
+void TForm_Main::ShowPage(appstate::Page page) {
+  FState.SetPage(page);
+  TabControl_Main->SetTabIndex(static_cast<int>(page));
 }
 
 void TForm_Main::UpdateButtons() {
-  const bool busy = IsBusy();
-  bool anyExportChecked = false;
-  bool selectedSizePending = false;
-  for (int i = 0; i < FExportList->Count(); ++i) {
-    const TFrame_ProfileItem* row = FExportList->GetItem(i);
-    if (!row->IsChecked()) continue;
-    anyExportChecked = true;
-    const int index = row->DataIndex();
-    if (index >= 0 && static_cast<std::size_t>(index) < FExistingProfiles.size() &&
-        FExistingProfiles[static_cast<std::size_t>(index)]->TotalSizeBytes() < 0) {
-      selectedSizePending = true;
-    }
-  }
-  bool anyImportChecked = false;
-  for (int i = 0; i < FImportList->Count() && !anyImportChecked; ++i) {
-    anyImportChecked = FImportList->GetItem(i)->IsChecked();
-  }
-  Button_DoExport->setEnabled(!busy && anyExportChecked && !selectedSizePending);
-  Button_DoImport->setEnabled(!busy && anyImportChecked);
-  Button_Export->setEnabled(!busy);
-  Button_Import->setEnabled(!busy);
+  Button_DoExport->setEnabled(FState.ExportEnabled());
+  Button_DoImport->setEnabled(FState.ImportEnabled());
+  Button_Export->setEnabled(FState.TabsEnabled());
+  Button_Import->setEnabled(FState.TabsEnabled());
 }
 
 void TForm_Main::SetBusy(bool busy) {
+  FState.SetBusy(busy);
   Layout_Progress->setVisible(busy);
   Panel_TabButtons->setEnabled(!busy);
   if (busy) {
@@ -182,7 +176,7 @@ void TForm_Main::SetBusy(bool busy) {
     Label_Status->setText(QStringLiteral("Starting..."));
     Layout_StatusResult->hide();
     HidePageNotices();
-    TabControl_Main->SetTabIndex(2);
+    ShowPage(appstate::Page::Progress);
   } else {
     // The worker's object lives on until its termination notice, which follows this step.
     if (FWorkerThread) FFinishedWorker = std::move(FWorkerThread);
@@ -196,12 +190,12 @@ void TForm_Main::ShowResult(bool success, const QString& text) {
   Label_Result->setText(text);
   // The result area belongs to the progress page; a refusal made while a mode page is in view
   // is shown on that page, where the user is looking.
-  if (TabControl_Main->TabIndex() != 2) ShowPageNotice(text);
+  if (FState.CurrentPage() != appstate::Page::Progress) ShowPageNotice(text);
 }
 
 void TForm_Main::ShowPageNotice(const QString& text) {
   TlxLabel* notice =
-      TabControl_Main->TabIndex() == modeImport ? Label_ImportNotice : Label_ExportNotice;
+      FState.CurrentPage() == appstate::Page::Import ? Label_ImportNotice : Label_ExportNotice;
   notice->setText(text);
   notice->show();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "appstate/WindowState.h"
 #include "archive/ProfileManifest.h"
 #include "kit/Form.h"
 #include "kit/ScrollList.h"
@@ -72,9 +73,6 @@ class TForm_Main : public TlxForm {
   void FillExportList();
   void FillImportList();
   std::int64_t GetExportSize(int index) const;
-  void RefreshExportRow(int index);
-  void UpdateExportTotal();
-  void UpdateImportTotal();
 
   // Handlers, as the controls call them.
   void Button_TabSelect(QObject* sender);
@@ -90,8 +88,10 @@ class TForm_Main : public TlxForm {
   void OnRunCompleted(const TlxRunOutcome& outcome);
 
   // What the window holds, for tests and the screenshots.
-  const TlxProfileList& ExistingProfiles() const { return FExistingProfiles; }
-  const TlxProfileManifest* ImportManifest() const { return FImportManifest.get(); }
+  const TlxProfileList& ExistingProfiles() const { return FState.ExportProfiles(); }
+  const TlxProfileManifest* ImportManifest() const { return FState.ImportManifest(); }
+  // What the window shows, apart from its widgets.
+  const appstate::WindowState& State() const { return FState; }
   const std::vector<std::string>& InstalledVersions() const { return FInstalledVersions; }
   bool CancelRequested() const { return FCancel.load(); }
   bool WorkerRunning() const { return FWorkerThread != nullptr; }
@@ -179,13 +179,16 @@ class TForm_Main : public TlxForm {
   void CalculateExportSizesAsync();
   void ApplyMeasuredSize(int index, std::int64_t totalBytes, std::int64_t resourcesBytes);
 
-  void UpdateSelectAllState(TlxCheckBox& box, TlxProfileItemList& list);
-  void ExportItemChange();
-  void ImportItemChange();
-  void SelectAllExportChange();
-  void SelectAllImportChange();
-  void SetAllRows(TlxCheckBox& box, TlxProfileItemList& list);
+  // A click on a row or on a list's Select All box; the state decides, the lists follow it.
+  void RowChange(appstate::List list, int row);
+  void SelectAllChange(appstate::List list);
   void IncludeResourcesChange();
+  // The list's rows, Select All box and total as the state says.
+  void RenderSelection(appstate::List list);
+  void RefreshExportRows();
+  void ShowPage(appstate::Page page);
+  // The page a tab button stands for.
+  TlxMode ModeOf(const TlxSpeedButton* tab) const;
   void ClearImportList();
 
   // A refused check, shown as the workflows say: a dialog or the result text.
@@ -205,8 +208,7 @@ class TForm_Main : public TlxForm {
   TlxMode FRunMode = modeExport;
   TlxRunEnd FResultEnd = TlxRunEnd::Succeeded;
   TlxImageCollection* FResultIcons = nullptr;
-  TlxProfileList FExistingProfiles;
-  std::unique_ptr<TlxProfileManifest> FImportManifest;
+  appstate::WindowState FState;
   std::vector<std::string> FInstalledVersions;
   TlxTargetVersions FTargetVersions;
   std::atomic<bool> FCancel{false};
@@ -215,7 +217,8 @@ class TForm_Main : public TlxForm {
   std::unique_ptr<TlxRunWorker> FFinishedWorker;
   TlxProfileItemList* FExportList = nullptr;
   TlxProfileItemList* FImportList = nullptr;
-  bool FUpdatingSelectAll = false;
+  // Set while the lists are drawn from the state: their change notices are not the user's.
+  bool FRenderingSelection = false;
 
   TlxTransferEnvironment FEnvironment;
   std::string FDiscoveryError;

@@ -165,8 +165,6 @@ void TForm_Main::BuildDesign() {
     tabs->addWidget(tab);
   }
   tabs->addStretch(1);
-  Button_Export->SetTag(modeExport);
-  Button_Import->SetTag(modeImport);
   Button_Export->SetIsSelected(true);
   root->addWidget(Panel_TabButtons);
 

@@ -59,14 +59,14 @@ bool TForm_Main::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_Down: {
         // As in a tab control: the arrow moves to the other tab and shows its page.
         TlxSpeedButton* other = tab == Button_Export ? Button_Import : Button_Export;
-        SelectTab(static_cast<TlxMode>(other->Tag() & 0xFF));
+        SelectTab(ModeOf(other));
         other->setFocus(Qt::TabFocusReason);
         return true;
       }
       case Qt::Key_Space:
       case Qt::Key_Return:
       case Qt::Key_Enter:
-        SelectTab(static_cast<TlxMode>(tab->Tag() & 0xFF));
+        SelectTab(ModeOf(tab));
         return true;
       default:
         break;

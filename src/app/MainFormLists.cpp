@@ -1,5 +1,5 @@
-// The two profile lists: filling them, their row texts and totals, Select All in both
-// directions, and the size pass that measures the local profiles.
+// The two profile lists: filling them, drawing their rows, Select All boxes and totals from the
+// window's state, and the size pass that measures the local profiles.
 #include "MainForm.h"
 #include "ProfileItemFrame.h"
 #include "QtText.h"
@@ -8,10 +8,11 @@
 #include "kit/CheckBox.h"
 #include "kit/Label.h"
 #include "kit/StyledLayout.h"
-#include "transfer/RowTexts.h"
 #include "transfer/TransferSizes.h"
 
 namespace lx {
+
+using appstate::List;
 
 namespace {
 
@@ -26,49 +27,53 @@ void WithFlag(bool& flag, Body&& body) {
   body();
 }
 
+TlxCheckBoxState BoxState(appstate::SelectAll state) {
+  switch (state) {
+    case appstate::SelectAll::Checked:
+      return cbChecked;
+    case appstate::SelectAll::Unchecked:
+      return cbUnchecked;
+    case appstate::SelectAll::Mixed:
+      break;
+  }
+  return cbGrayed;
+}
+
 }  // namespace
 
 void TForm_Main::FillExportList() {
   FExportList->ClearItems();
-  CheckBox_SelectAllExport->StateNoChange(cbChecked);
   {
     TlxUpdateLock lock(*FExportList);
-    for (std::size_t i = 0; i < FExistingProfiles.size(); ++i) {
-      const bool includeResources = CheckBox_IncludeResources->IsChecked();
-      FExportList->AddItem(
-          new TFrame_ProfileItem(this, static_cast<std::int32_t>(i),
-                                 ToQt(ExportRowText(*FExistingProfiles[i], includeResources)),
-                                 [this] { ExportItemChange(); }));
+    for (int row = 0; row < FState.RowCount(List::Export); ++row) {
+      FExportList->AddItem(new TFrame_ProfileItem(this, row, ToQt(FState.ExportRowText(row)),
+                                                  [this, row] { RowChange(List::Export, row); }));
     }
   }
-  Label_ExportTotalSize->setText(ToQt(TotalCalculatingText()));
   Layout_Export_Selection->show();
+  RenderSelection(List::Export);
   CalculateExportSizesAsync();
-  // With nothing to measure no step of the pass will come to end the "Calculating...".
-  if (FExistingProfiles.empty()) UpdateExportTotal();
   UpdateButtons();
 }
 
 void TForm_Main::FillImportList() {
   FImportList->ClearItems();
-  if (!FImportManifest) return;
-  CheckBox_SelectAllImport->StateNoChange(cbChecked);
+  if (!FState.ImportManifest()) return;
   {
     TlxUpdateLock lock(*FImportList);
-    const auto& entries = FImportManifest->Profiles;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      FImportList->AddItem(new TFrame_ProfileItem(this, static_cast<std::int32_t>(i),
-                                                  ToQt(ImportRowText(entries[i])),
-                                                  [this] { ImportItemChange(); }));
+    for (int row = 0; row < FState.RowCount(List::Import); ++row) {
+      FImportList->AddItem(new TFrame_ProfileItem(this, row, ToQt(FState.ImportRowText(row)),
+                                                  [this, row] { RowChange(List::Import, row); }));
     }
   }
-  UpdateImportTotal();
   Layout_Import_Selection->show();
+  RenderSelection(List::Import);
   UpdateButtons();
   ApplyTabOrder();
 }
 
 void TForm_Main::ClearImportList() {
+  FState.SetImportManifest(nullptr);
   FImportList->ClearItems();
   Layout_Import_Selection->hide();
   Label_ImportTotalSize->clear();
@@ -76,8 +81,8 @@ void TForm_Main::ClearImportList() {
 
 void TForm_Main::CalculateExportSizesAsync() {
   std::vector<TlxProfile> copies;
-  copies.reserve(FExistingProfiles.size());
-  for (const auto& profile : FExistingProfiles) copies.push_back(*profile);
+  copies.reserve(FState.ExportProfiles().size());
+  for (const auto& profile : FState.ExportProfiles()) copies.push_back(*profile);
   TlxSizePass::Start(std::move(copies), FInbox->Channel(),
                      [this](int index, std::int64_t total, std::int64_t resources) {
                        ApplyMeasuredSize(index, total, resources);
@@ -86,107 +91,62 @@ void TForm_Main::CalculateExportSizesAsync() {
 
 void TForm_Main::ApplyMeasuredSize(int index, std::int64_t totalBytes,
                                    std::int64_t resourcesBytes) {
-  if (index >= 0 && static_cast<std::size_t>(index) < FExistingProfiles.size()) {
-    TlxProfile& profile = *FExistingProfiles[static_cast<std::size_t>(index)];
-    profile.SetResourcesSizeBytes(resourcesBytes);
-    profile.SetTotalSizeBytes(totalBytes);
-  }
-  for (int i = 0; i < FExportList->Count(); ++i) RefreshExportRow(i);
-  UpdateExportTotal();
+  FState.ApplyMeasuredSize(index, totalBytes, resourcesBytes);
+  RefreshExportRows();
+  RenderSelection(List::Export);
   UpdateButtons();
 }
 
 std::int64_t TForm_Main::GetExportSize(int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= FExistingProfiles.size()) return 0;
-  return lx::GetExportSize(*FExistingProfiles[static_cast<std::size_t>(index)],
-                           CheckBox_IncludeResources->IsChecked());
+  const TlxProfileList& profiles = FState.ExportProfiles();
+  if (index < 0 || static_cast<std::size_t>(index) >= profiles.size()) return 0;
+  return lx::GetExportSize(*profiles[static_cast<std::size_t>(index)], FState.IncludeResources());
 }
 
-void TForm_Main::RefreshExportRow(int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= FExistingProfiles.size() ||
-      index >= FExportList->Count()) {
-    return;
+void TForm_Main::RefreshExportRows() {
+  for (int row = 0; row < FExportList->Count(); ++row) {
+    FExportList->GetItem(row)->SetText(ToQt(FState.ExportRowText(row)));
   }
-  FExportList->GetItem(index)->SetText(
-      ToQt(ExportRowText(*FExistingProfiles[static_cast<std::size_t>(index)],
-                         CheckBox_IncludeResources->IsChecked())));
 }
 
-void TForm_Main::UpdateExportTotal() {
-  std::int64_t sum = 0;
-  for (int i = 0; i < FExportList->Count(); ++i) {
-    const TFrame_ProfileItem* row = FExportList->GetItem(i);
-    if (row->IsChecked()) sum = AddSize(sum, GetExportSize(row->DataIndex()));
-  }
-  Label_ExportTotalSize->setText(ToQt(TotalSelectedText(sum)));
-}
-
-void TForm_Main::UpdateImportTotal() {
-  std::int64_t sum = 0;
-  if (FImportManifest) {
-    std::vector<std::int32_t> indices;
-    for (int i = 0; i < FImportList->Count(); ++i) {
-      const TFrame_ProfileItem* row = FImportList->GetItem(i);
-      if (row->IsChecked()) indices.push_back(row->DataIndex());
-    }
-    sum = ImportRequiredBytes(*FImportManifest, indices);
-  }
-  Label_ImportTotalSize->setText(ToQt(TotalSelectedText(sum)));
-}
-
-void TForm_Main::UpdateSelectAllState(TlxCheckBox& box, TlxProfileItemList& list) {
-  if (FUpdatingSelectAll) return;
-  int checked = 0;
-  int unchecked = 0;
-  for (int i = 0; i < list.Count(); ++i) (list.GetItem(i)->IsChecked() ? checked : unchecked)++;
-  WithFlag(FUpdatingSelectAll, [&] {
-    if (unchecked == 0) {
-      box.StateNoChange(cbChecked);
-    } else if (checked == 0) {
-      box.StateNoChange(cbUnchecked);
-    } else {
-      box.StateNoChange(cbGrayed);
+void TForm_Main::RenderSelection(List list) {
+  TlxProfileItemList& rows = list == List::Export ? *FExportList : *FImportList;
+  TlxCheckBox& selectAll =
+      list == List::Export ? *CheckBox_SelectAllExport : *CheckBox_SelectAllImport;
+  // The rows and the box are set as the state says; their change notices are not clicks.
+  WithFlag(FRenderingSelection, [&] {
+    selectAll.StateNoChange(BoxState(FState.SelectAllState(list)));
+    for (int row = 0; row < rows.Count(); ++row) {
+      rows.GetItem(row)->SetIsChecked(FState.IsChecked(list, row));
     }
   });
+  if (list == List::Export) {
+    Label_ExportTotalSize->setText(ToQt(FState.ExportTotalText()));
+  } else {
+    Label_ImportTotalSize->setText(ToQt(FState.ImportTotalText()));
+  }
 }
 
-void TForm_Main::ExportItemChange() {
-  UpdateSelectAllState(*CheckBox_SelectAllExport, *FExportList);
-  UpdateExportTotal();
+void TForm_Main::RowChange(List list, int row) {
+  if (FRenderingSelection) return;
+  TlxProfileItemList& rows = list == List::Export ? *FExportList : *FImportList;
+  if (row < rows.Count()) FState.SetChecked(list, row, rows.GetItem(row)->IsChecked());
+  RenderSelection(list);
   UpdateButtons();
 }
 
-void TForm_Main::ImportItemChange() {
-  UpdateSelectAllState(*CheckBox_SelectAllImport, *FImportList);
-  UpdateImportTotal();
-  UpdateButtons();
-}
-
-void TForm_Main::SetAllRows(TlxCheckBox& box, TlxProfileItemList& list) {
-  WithFlag(FUpdatingSelectAll, [&] {
-    const bool checked = box.isChecked();
-    box.SetIsGrayed(false);
-    for (int i = 0; i < list.Count(); ++i) list.GetItem(i)->SetIsChecked(checked);
-  });
-}
-
-void TForm_Main::SelectAllExportChange() {
-  if (FUpdatingSelectAll) return;
-  SetAllRows(*CheckBox_SelectAllExport, *FExportList);
-  UpdateExportTotal();
-  UpdateButtons();
-}
-
-void TForm_Main::SelectAllImportChange() {
-  if (FUpdatingSelectAll) return;
-  SetAllRows(*CheckBox_SelectAllImport, *FImportList);
-  UpdateImportTotal();
+void TForm_Main::SelectAllChange(List list) {
+  if (FRenderingSelection) return;
+  TlxCheckBox& box = list == List::Export ? *CheckBox_SelectAllExport : *CheckBox_SelectAllImport;
+  FState.SetAllChecked(list, box.isChecked());
+  RenderSelection(list);
   UpdateButtons();
 }
 
 void TForm_Main::IncludeResourcesChange() {
-  for (int i = 0; i < FExportList->Count(); ++i) RefreshExportRow(i);
-  UpdateExportTotal();
+  FState.SetIncludeResources(CheckBox_IncludeResources->IsChecked());
+  RefreshExportRows();
+  RenderSelection(List::Export);
 }
 
 }  // namespace lx

@@ -40,18 +40,10 @@ void TForm_Main::Button_DoExportClick() {
   }
 
   // The run works on copies of the chosen profiles: nothing the window owns is shared with it.
-  auto chosen = std::make_shared<std::vector<TlxProfile>>();
-  for (int i = 0; i < FExportList->Count(); ++i) {
-    const TFrame_ProfileItem* row = FExportList->GetItem(i);
-    const int index = row->DataIndex();
-    if (row->IsChecked() && index >= 0 &&
-        static_cast<std::size_t>(index) < FExistingProfiles.size()) {
-      chosen->push_back(*FExistingProfiles[static_cast<std::size_t>(index)]);
-    }
-  }
+  auto chosen = std::make_shared<std::vector<TlxProfile>>(FState.CheckedExportProfiles());
   auto request = std::make_shared<TlxExportRequest>();
   request->ArchivePath = FromQt(Edit_ExportPath->Text());
-  request->IncludeResources = CheckBox_IncludeResources->IsChecked();
+  request->IncludeResources = FState.IncludeResources();
   for (const TlxProfile& profile : *chosen) request->Profiles.push_back(&profile);
 
   const TlxTransferCheck check = CheckExportRequest(*request, FEnvironment);
@@ -76,7 +68,6 @@ void TForm_Main::Button_BrowseImportClick() {
   if (path.isEmpty()) return;
 
   Edit_ImportPath->SetText(path);
-  FImportManifest.reset();
   HidePageNotices();
   TlxImportArchive archive = ReadImportArchive(FromQt(path));
   if (!archive.Readable()) {
@@ -88,7 +79,7 @@ void TForm_Main::Button_BrowseImportClick() {
     return;
   }
   const bool listsProfiles = archive.HasProfiles();
-  FImportManifest = std::move(archive.Manifest);
+  FState.SetImportManifest(std::move(archive.Manifest));
   FillImportList();
   if (!listsProfiles) ShowResult(false, ToQt(archive.Problem));
 }
@@ -97,13 +88,12 @@ void TForm_Main::Button_DoImportClick() {
   auto request = std::make_shared<TlxImportRequest>();
   request->ArchivePath = FromQt(Edit_ImportPath->Text());
   request->TargetVersion = FTargetVersions.VersionAt(ComboBox_TargetVersion->ItemIndex());
-  for (int i = 0; i < FImportList->Count(); ++i) {
-    const TFrame_ProfileItem* row = FImportList->GetItem(i);
-    if (row->IsChecked()) request->SelectedIndices.push_back(row->DataIndex());
-  }
+  request->SelectedIndices = FState.CheckedImportIndices();
   // The run keeps its own copy of the manifest.
   std::shared_ptr<TlxProfileManifest> manifest;
-  if (FImportManifest) manifest = std::make_shared<TlxProfileManifest>(*FImportManifest);
+  if (const TlxProfileManifest* loaded = FState.ImportManifest()) {
+    manifest = std::make_shared<TlxProfileManifest>(*loaded);
+  }
   request->Manifest = manifest.get();
 
   const TlxTransferCheck check = CheckImport(*request, FEnvironment);
