@@ -105,7 +105,7 @@ void TForm_Main::ConnectHandlers() {
 }
 
 void TForm_Main::LoadInstalledVersions() {
-  FTargetVersions = TargetVersionsOf(TlxProfilesMgr::GetInstalledVersions());
+  FTargetVersions = TargetVersionsOf(FEnvironment.InstalledVersions());
   FInstalledVersions.clear();
   QStringList names;
   for (std::size_t i = 0; i < FTargetVersions.Versions.size(); ++i) {
@@ -119,7 +119,7 @@ void TForm_Main::LoadInstalledVersions() {
 
 void TForm_Main::LoadExistingProfiles() {
   try {
-    FState.SetExportProfiles(TlxProfilesMgr::GetProfilesList());
+    FState.SetExportProfiles(FEnvironment.LocalProfiles());
   } catch (const std::exception& e) {
     // One unreadable descriptor must not keep the user from importing: the export list stays
     // empty and the reason is shown.

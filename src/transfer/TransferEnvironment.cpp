@@ -19,7 +19,9 @@ TlxTransferEnvironment TlxTransferEnvironment::System() {
           CommonDocumentsPath,
           [](const std::string& path) { return platform::FileExists(path); },
           TlxVolumeQueries::System(),
-          WriteProblemIn};
+          WriteProblemIn,
+          [] { return TlxProfilesMgr::GetInstalledVersions(); },
+          [] { return TlxProfilesMgr::GetProfilesList(); }};
 }
 
 }  // namespace lx

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "profiles/ProfilesMgr.h"
 
 namespace lx {
 
@@ -27,6 +30,10 @@ struct TlxTransferEnvironment {
   // "" when files can be written in the folder; otherwise the system's message. The flag: the
   // folder must exist already (false: the run creates it). Unset: not asked.
   std::function<std::string(const std::string&, bool)> WriteProblem;
+  // What the window lists: the installed versions (indices, ascending) and the local profiles
+  // (raises lx::Error when a descriptor or folder cannot be read).
+  std::function<std::vector<int>()> InstalledVersions;
+  std::function<TlxProfileList()> LocalProfiles;
 
   static TlxTransferEnvironment System();
 };
