@@ -8,27 +8,27 @@
 namespace lx::appstate {
 
 void WindowState::SetExportProfiles(TlxProfileList profiles) {
-  FExportProfiles = std::move(profiles);
-  FExportTicks.assign(FExportProfiles.size(), true);
+  exportProfiles_ = std::move(profiles);
+  exportTicks_.assign(exportProfiles_.size(), true);
   // With nothing to measure no step of the size pass will come to end the "Calculating...".
-  FAwaitingFirstSize = !FExportProfiles.empty();
+  awaitingFirstSize_ = !exportProfiles_.empty();
 }
 
 void WindowState::ApplyMeasuredSize(int row, std::int64_t totalBytes, std::int64_t resourcesBytes) {
-  FAwaitingFirstSize = false;
+  awaitingFirstSize_ = false;
   if (!HasRow(List::Export, row)) return;
-  TlxProfile& profile = *FExportProfiles[static_cast<std::size_t>(row)];
+  TlxProfile& profile = *exportProfiles_[static_cast<std::size_t>(row)];
   profile.SetResourcesSizeBytes(resourcesBytes);
   profile.SetTotalSizeBytes(totalBytes);
 }
 
 void WindowState::SetIncludeResources(bool include) {
-  FIncludeResources = include;
+  includeResources_ = include;
 }
 
 void WindowState::SetImportManifest(std::unique_ptr<TlxProfileManifest> manifest) {
-  FImportManifest = std::move(manifest);
-  FImportTicks.assign(FImportManifest ? FImportManifest->Profiles.size() : 0, true);
+  importManifest_ = std::move(manifest);
+  importTicks_.assign(importManifest_ ? importManifest_->Profiles.size() : 0, true);
 }
 
 void WindowState::SetChecked(List list, int row, bool checked) {
@@ -56,63 +56,63 @@ SelectAll WindowState::SelectAllState(List list) const {
 }
 
 void WindowState::SetBusy(bool busy) {
-  FBusy = busy;
-  if (busy) FPage = Page::Progress;
+  busy_ = busy;
+  if (busy) page_ = Page::Progress;
 }
 
 bool WindowState::ExportEnabled() const {
-  if (FBusy) return false;
+  if (busy_) return false;
   bool anyTicked = false;
-  for (std::size_t i = 0; i < FExportTicks.size(); ++i) {
-    if (!FExportTicks[i]) continue;
+  for (std::size_t i = 0; i < exportTicks_.size(); ++i) {
+    if (!exportTicks_[i]) continue;
     // A ticked profile still being measured would make the space check count it as empty.
-    if (FExportProfiles[i]->TotalSizeBytes() < 0) return false;
+    if (exportProfiles_[i]->TotalSizeBytes() < 0) return false;
     anyTicked = true;
   }
   return anyTicked;
 }
 
 bool WindowState::ImportEnabled() const {
-  return !FBusy && std::find(FImportTicks.begin(), FImportTicks.end(), true) != FImportTicks.end();
+  return !busy_ && std::find(importTicks_.begin(), importTicks_.end(), true) != importTicks_.end();
 }
 
 std::string WindowState::ExportTotalText() const {
-  if (FAwaitingFirstSize) return TotalCalculatingText();
+  if (awaitingFirstSize_) return TotalCalculatingText();
   std::int64_t sum = 0;
-  for (std::size_t i = 0; i < FExportTicks.size(); ++i) {
-    if (FExportTicks[i]) sum = AddSize(sum, GetExportSize(*FExportProfiles[i], FIncludeResources));
+  for (std::size_t i = 0; i < exportTicks_.size(); ++i) {
+    if (exportTicks_[i]) sum = AddSize(sum, GetExportSize(*exportProfiles_[i], includeResources_));
   }
   return TotalSelectedText(sum);
 }
 
 std::string WindowState::ImportTotalText() const {
   const std::int64_t sum =
-      FImportManifest ? ImportRequiredBytes(*FImportManifest, CheckedImportIndices()) : 0;
+      importManifest_ ? ImportRequiredBytes(*importManifest_, CheckedImportIndices()) : 0;
   return TotalSelectedText(sum);
 }
 
 std::string WindowState::ExportRowText(int row) const {
   if (!HasRow(List::Export, row)) return {};
-  return lx::ExportRowText(*FExportProfiles[static_cast<std::size_t>(row)], FIncludeResources);
+  return lx::ExportRowText(*exportProfiles_[static_cast<std::size_t>(row)], includeResources_);
 }
 
 std::string WindowState::ImportRowText(int row) const {
   if (!HasRow(List::Import, row)) return {};
-  return lx::ImportRowText(FImportManifest->Profiles[static_cast<std::size_t>(row)]);
+  return lx::ImportRowText(importManifest_->Profiles[static_cast<std::size_t>(row)]);
 }
 
 std::vector<TlxProfile> WindowState::CheckedExportProfiles() const {
   std::vector<TlxProfile> chosen;
-  for (std::size_t i = 0; i < FExportTicks.size(); ++i) {
-    if (FExportTicks[i]) chosen.push_back(*FExportProfiles[i]);
+  for (std::size_t i = 0; i < exportTicks_.size(); ++i) {
+    if (exportTicks_[i]) chosen.push_back(*exportProfiles_[i]);
   }
   return chosen;
 }
 
 std::vector<std::int32_t> WindowState::CheckedImportIndices() const {
   std::vector<std::int32_t> indices;
-  for (std::size_t i = 0; i < FImportTicks.size(); ++i) {
-    if (FImportTicks[i]) indices.push_back(static_cast<std::int32_t>(i));
+  for (std::size_t i = 0; i < importTicks_.size(); ++i) {
+    if (importTicks_[i]) indices.push_back(static_cast<std::int32_t>(i));
   }
   return indices;
 }

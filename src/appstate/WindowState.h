@@ -31,11 +31,11 @@ class WindowState {
   // One step of the size pass; a row that no longer exists is ignored.
   void ApplyMeasuredSize(int row, std::int64_t totalBytes, std::int64_t resourcesBytes);
   void SetIncludeResources(bool include);
-  bool IncludeResources() const { return FIncludeResources; }
+  bool IncludeResources() const { return includeResources_; }
 
   // The profiles of a chosen archive, every row ticked; null for none (an unreadable archive).
   void SetImportManifest(std::unique_ptr<TlxProfileManifest> manifest);
-  const TlxProfileManifest* ImportManifest() const { return FImportManifest.get(); }
+  const TlxProfileManifest* ImportManifest() const { return importManifest_.get(); }
 
   void SetChecked(List list, int row, bool checked);
   // Select All: every row of the list takes the box's new state.
@@ -45,14 +45,14 @@ class WindowState {
   SelectAll SelectAllState(List list) const;
 
   void SetBusy(bool busy);
-  bool Busy() const { return FBusy; }
-  void SetPage(Page page) { FPage = page; }
-  Page CurrentPage() const { return FPage; }
+  bool Busy() const { return busy_; }
+  void SetPage(Page page) { page_ = page; }
+  Page CurrentPage() const { return page_; }
 
   // The buttons: Export needs a ticked row and every ticked row measured; neither runs twice.
   bool ExportEnabled() const;
   bool ImportEnabled() const;
-  bool TabsEnabled() const { return !FBusy; }
+  bool TabsEnabled() const { return !busy_; }
 
   // The texts under the lists and of the export rows.
   std::string ExportTotalText() const;
@@ -64,25 +64,25 @@ class WindowState {
   std::vector<TlxProfile> CheckedExportProfiles() const;
   std::vector<std::int32_t> CheckedImportIndices() const;
 
-  const TlxProfileList& ExportProfiles() const { return FExportProfiles; }
+  const TlxProfileList& ExportProfiles() const { return exportProfiles_; }
 
  private:
-  std::vector<bool>& Ticks(List list) { return list == List::Export ? FExportTicks : FImportTicks; }
+  std::vector<bool>& Ticks(List list) { return list == List::Export ? exportTicks_ : importTicks_; }
   const std::vector<bool>& Ticks(List list) const {
-    return list == List::Export ? FExportTicks : FImportTicks;
+    return list == List::Export ? exportTicks_ : importTicks_;
   }
   // The one guard for a row number that comes from outside.
   bool HasRow(List list, int row) const;
 
-  TlxProfileList FExportProfiles;
-  std::vector<bool> FExportTicks;
-  std::unique_ptr<TlxProfileManifest> FImportManifest;
-  std::vector<bool> FImportTicks;
-  bool FIncludeResources = true;
+  TlxProfileList exportProfiles_;
+  std::vector<bool> exportTicks_;
+  std::unique_ptr<TlxProfileManifest> importManifest_;
+  std::vector<bool> importTicks_;
+  bool includeResources_ = true;
   // No step of the size pass has come yet: the total says "Calculating...".
-  bool FAwaitingFirstSize = false;
-  bool FBusy = false;
-  Page FPage = Page::Export;
+  bool awaitingFirstSize_ = false;
+  bool busy_ = false;
+  Page page_ = Page::Export;
 };
 
 }  // namespace lx::appstate
