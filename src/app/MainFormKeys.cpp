@@ -1,5 +1,6 @@
 // The window without a mouse: the tab buttons as a focusable pair with arrow keys, Ctrl+Tab and
-// Ctrl+Shift+Tab between the pages, and a tab order that follows each page from top to bottom.
+// Ctrl+Shift+Tab between the pages, Alt+E and Alt+I straight to one of them, and a tab order that
+// follows each page from top to bottom.
 #include <QKeyEvent>
 #include <QShortcut>
 #include <vector>
@@ -28,17 +29,24 @@ void TForm_Main::ConnectKeys() {
   connect(next, &QShortcut::activated, this, [this] { SwitchPage(); });
   auto* previous = new QShortcut(QKeySequence::PreviousChild, this);
   connect(previous, &QShortcut::activated, this, [this] { SwitchPage(); });
+  // The captions carry no underlined letter: the keys are the pages' initials, told in the README.
+  for (const TlxMode mode : {modeExport, modeImport}) {
+    const int letter = mode == modeExport ? Qt::Key_E : Qt::Key_I;
+    auto* go = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(letter))), this);
+    connect(go, &QShortcut::activated, this, [this, mode] { ShowPage(mode); });
+  }
   ApplyTabOrder();
+}
+
+void TForm_Main::ShowPage(TlxMode mode) {
+  if (IsBusy()) return;
+  SelectTab(mode);
+  (mode == modeImport ? Button_Import : Button_Export)->setFocus(Qt::TabFocusReason);
 }
 
 void TForm_Main::SwitchPage() {
   // Two pages: forward and back both lead to the other one. Not while a run owns the window.
-  if (IsBusy()) return;
-  const TlxMode other = FMode == modeExport ? modeImport : modeExport;
-  SelectTab(other);
-  // The focus may have been on the page just hidden: it goes to the page's tab, from where Tab
-  // leads into the page.
-  (other == modeImport ? Button_Import : Button_Export)->setFocus(Qt::TabFocusReason);
+  ShowPage(FMode == modeExport ? modeImport : modeExport);
 }
 
 void TForm_Main::SelectTab(TlxMode mode) {

@@ -35,10 +35,10 @@ void TForm_Main::FillExportList() {
     TlxUpdateLock lock(*FExportList);
     for (std::size_t i = 0; i < FExistingProfiles.size(); ++i) {
       const bool includeResources = CheckBox_IncludeResources->IsChecked();
-      FExportList->AddItem(
-          new TFrame_ProfileItem(this, static_cast<std::int32_t>(i),
-                                 ToQt(ExportRowText(*FExistingProfiles[i], includeResources)),
-                                 [this] { ExportItemChange(); }));
+      const TlxRowText text = ExportRow(*FExistingProfiles[i], includeResources);
+      FExportList->AddItem(new TFrame_ProfileItem(this, static_cast<std::int32_t>(i),
+                                                  ToQt(text.Head), ToQt(text.Tail),
+                                                  [this] { ExportItemChange(); }));
     }
   }
   Label_ExportTotalSize->setText(ToQt(TotalCalculatingText()));
@@ -57,8 +57,9 @@ void TForm_Main::FillImportList() {
     TlxUpdateLock lock(*FImportList);
     const auto& entries = FImportManifest->Profiles;
     for (std::size_t i = 0; i < entries.size(); ++i) {
+      const TlxRowText text = ImportRow(entries[i]);
       FImportList->AddItem(new TFrame_ProfileItem(this, static_cast<std::int32_t>(i),
-                                                  ToQt(ImportRowText(entries[i])),
+                                                  ToQt(text.Head), ToQt(text.Tail),
                                                   [this] { ImportItemChange(); }));
     }
   }
@@ -107,9 +108,9 @@ void TForm_Main::RefreshExportRow(int index) {
       index >= FExportList->Count()) {
     return;
   }
-  FExportList->GetItem(index)->SetText(
-      ToQt(ExportRowText(*FExistingProfiles[static_cast<std::size_t>(index)],
-                         CheckBox_IncludeResources->IsChecked())));
+  const TlxRowText text = ExportRow(*FExistingProfiles[static_cast<std::size_t>(index)],
+                                    CheckBox_IncludeResources->IsChecked());
+  FExportList->GetItem(index)->SetText(ToQt(text.Head), ToQt(text.Tail));
 }
 
 void TForm_Main::UpdateExportTotal() {
