@@ -294,7 +294,7 @@ class MainFormTest : public QObject {
                                 .arg(result.width())));
 
     // A summary taller than the page (an import of many profiles) scrolls inside it: the window
-    // keeps its size and the way back stays in view.
+    // keeps its size, the way back stays in view, and no line is cut off.
     std::string summary = "Profiles imported successfully.";
     for (int i = 0; i < 80; ++i) {
       summary += "\r\nChoir " + std::to_string(i) + " \u2192 Choir " + std::to_string(i) + "_1";
@@ -305,11 +305,19 @@ class MainFormTest : public QObject {
     form.OnRunCompleted(outcome);
     QCoreApplication::processEvents();
     QCOMPARE(form.size(), shown);
-    QTRY_VERIFY(form.ScrollBox_Result->VScrollBar()->maximum() > 0);
     QVERIFY(form.Button_ResultBack->isVisible());
     const QRect back(form.Button_ResultBack->mapTo(&form, QPoint(0, 0)),
                      form.Button_ResultBack->size());
-    QVERIFY(form.rect().contains(back));
+    QVERIFY2(form.rect().contains(back), qPrintable(QStringLiteral("Back at y %1 to %2 of %3")
+                                                        .arg(back.top())
+                                                        .arg(back.bottom())
+                                                        .arg(form.height())));
+    // Every line can be reached: the label has the height of its whole text, and the box scrolls.
+    QTRY_VERIFY2(
+        result.height() >= result.heightForWidth(result.width()),
+        qPrintable(
+            QString("%1 < %2").arg(result.height()).arg(result.heightForWidth(result.width()))));
+    QVERIFY(form.ScrollBox_Result->VScrollBar()->maximum() > 0);
   }
 
   void SelectAllAndTheRowsFollowEachOther() {
