@@ -317,7 +317,27 @@ class MainFormTest : public QObject {
         result.height() >= result.heightForWidth(result.width()),
         qPrintable(
             QString("%1 < %2").arg(result.height()).arg(result.heightForWidth(result.width()))));
-    QVERIFY(form.ScrollBox_Result->VScrollBar()->maximum() > 0);
+    QScrollBar& bar = *form.ScrollBox_Result->VScrollBar();
+    QVERIFY(bar.maximum() > 0);
+    // The focus stays on Back; the scrolling keys move the summary.
+    QVERIFY(form.Button_ResultBack->hasFocus());
+    QCOMPARE(bar.value(), 0);
+    const struct {
+      Qt::Key key;
+      std::function<bool(int)> at;
+    } keys[] = {
+        {Qt::Key_Down, [](int v) { return v > 0; }},
+        {Qt::Key_End, [&](int v) { return v == bar.maximum(); }},
+        {Qt::Key_PageUp, [&](int v) { return v < bar.maximum(); }},
+        {Qt::Key_Home, [](int v) { return v == 0; }},
+        {Qt::Key_PageDown, [](int v) { return v > 0; }},
+        {Qt::Key_Up, [&](int v) { return v < bar.pageStep(); }},
+    };
+    for (const auto& k : keys) {
+      QTest::keyClick(form.Button_ResultBack, k.key);
+      QVERIFY2(k.at(bar.value()), qPrintable(QString::number(bar.value())));
+    }
+    QVERIFY(!form.Layout_StatusResult->isHidden());
   }
 
   void SelectAllAndTheRowsFollowEachOther() {
