@@ -320,7 +320,9 @@ class MainFormTest : public QObject {
     QScrollBar& bar = *form.ScrollBox_Result->VScrollBar();
     QVERIFY(bar.maximum() > 0);
     // The focus stays on Back; the scrolling keys move the summary.
-    QVERIFY(form.Button_ResultBack->hasFocus());
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_VERIFY(form.Button_ResultBack->hasFocus());
     QCOMPARE(bar.value(), 0);
     const struct {
       Qt::Key key;
