@@ -82,3 +82,30 @@ function(lx_prerender_svgs target)
   qt_add_resources(${target} ${ARG_NAME}_prerendered PREFIX /lx/prerendered BASE ${dir}
                    FILES ${pngs})
 endfunction()
+
+# A Windows icon file drawn from an SVG, by the same pre-renderer on the build machine.
+#
+#   lx_svg_to_ico(<name> SVG <svg> OUTPUT <file.ico>)
+#
+# Makes the target <name>, which brings <file.ico> up to date: one square PNG entry at each size
+# Windows asks a program's icon for, from the small-icon list to the large tiles.
+set(LX_ICO_SIZES 16 24 32 48 64 128 256)
+
+function(lx_svg_to_ico name)
+  cmake_parse_arguments(ARG "" "SVG;OUTPUT" "" ${ARGN})
+  if(NOT ARG_SVG OR NOT ARG_OUTPUT)
+    message(FATAL_ERROR "lx_svg_to_ico(${name}): SVG and OUTPUT are required")
+  endif()
+  get_filename_component(svg ${ARG_SVG} ABSOLUTE)
+  get_filename_component(ico ${ARG_OUTPUT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
+  _lx_svg_prerender_tool(tool tool_depends)
+  string(REPLACE ";" "," sizes "${LX_ICO_SIZES}")
+  add_custom_command(
+    OUTPUT ${ico}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+            TSAN_OPTIONS=report_bugs=0 ${tool} --ico ${ico} ${sizes} ${svg}
+    DEPENDS ${svg} ${tool_depends}
+    COMMENT "Drawing ${name} from ${ARG_SVG}"
+    VERBATIM)
+  add_custom_target(${name} DEPENDS ${ico})
+endfunction()

@@ -4,11 +4,13 @@
 # caption reads the same on every system.
 #
 #   lx_add_version_resource(<target> DESCRIPTION <text> ORIGINAL_FILENAME <name.exe>
-#                           [MANIFEST <path to a .manifest>])
+#                           [MANIFEST <path to a .manifest>] [ICON <path to an .ico>])
 #
 # Windows only (elsewhere it does nothing): writes a version resource for <target> into the build
 # tree and adds it to the target's sources; with MANIFEST, the manifest is embedded as the
-# program's application manifest (RT_MANIFEST, id 1).
+# program's application manifest (RT_MANIFEST, id 1); with ICON, the icon file becomes the
+# program's icon (the icon group with id 1, the one Explorer and the taskbar show). The icon may be
+# made by the build: it is rebuilt before the resource.
 #
 # The resource deliberately has no ProductBuild value: the program derives its build number from
 # FileVersion.
@@ -47,7 +49,7 @@ function(_lx_rc_quote out text)
 endfunction()
 
 function(lx_add_version_resource target)
-  cmake_parse_arguments(ARG "" "DESCRIPTION;ORIGINAL_FILENAME;MANIFEST" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "DESCRIPTION;ORIGINAL_FILENAME;MANIFEST;ICON" "" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "lx_add_version_resource: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -77,11 +79,23 @@ function(lx_add_version_resource target)
     set(LX_RC_MANIFEST_LINE "1 24 \"${quoted_manifest}\"")
   endif()
 
+  set(LX_RC_ICON_LINE "")
+  set(rc_depends)
+  if(ARG_MANIFEST)
+    list(APPEND rc_depends "${manifest}")
+  endif()
+  if(ARG_ICON)
+    get_filename_component(icon "${ARG_ICON}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+    _lx_rc_quote(quoted_icon "${icon}")
+    set(LX_RC_ICON_LINE "1 ICON \"${quoted_icon}\"")
+    list(APPEND rc_depends "${icon}")
+  endif()
+
   set(rc "${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc")
   configure_file("${_lx_version_resource_dir}/VersionResource.rc.in" "${rc}" @ONLY)
   target_sources(${target} PRIVATE "${rc}")
-  if(ARG_MANIFEST)
-    # The generated script only names the manifest: a changed manifest must still rebuild it.
-    set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS "${manifest}")
+  if(rc_depends)
+    # The generated script only names these files: a changed one must still rebuild it.
+    set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS "${rc_depends}")
   endif()
 endfunction()

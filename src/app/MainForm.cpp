@@ -298,6 +298,10 @@ QString TForm_Main::ResultIconName() const {
 void TForm_Main::SetResultLook(TlxRunEnd end) {
   FResultEnd = end;
   Image_Result->PictureHelper().SetImageName(ResultIconName());
+  // The picture alone tells how the run ended; screen readers get it in words.
+  Image_Result->setAccessibleName(end == TlxRunEnd::Succeeded   ? QStringLiteral("Succeeded")
+                                  : end == TlxRunEnd::Cancelled ? QStringLiteral("Cancelled")
+                                                                : QStringLiteral("Failed"));
   Image_Result->update();
   Label_Result->SetTextColor(ResultColor(end));
 }

@@ -33,6 +33,7 @@ class TlxImageCollection;
 class TlxLabel;
 class TlxProgressBar;
 class TlxRunWorker;
+class TlxScrollBox;
 class TlxSpeedButton;
 class TlxStyledLayout;
 class TlxTabControl;
@@ -147,6 +148,9 @@ class TForm_Main : public TlxForm {
   TlxProgressBar* ProgressBar_Main = nullptr;
   TlxButton* Button_Cancel = nullptr;
   TlxStyledLayout* Layout_StatusResult = nullptr;
+  // The icon and the summary, which scrolls when it is longer than the page (an import of many
+  // profiles); the way back stays below it.
+  TlxScrollBox* ScrollBox_Result = nullptr;
   TlxGlyph* Image_Result = nullptr;
   TlxLabel* Label_Result = nullptr;
   TlxButton* Button_ResultBack = nullptr;
@@ -172,6 +176,12 @@ class TForm_Main : public TlxForm {
   // The rows come and go: the order is set again after each fill.
   void ApplyTabOrder();
   void SwitchPage();
+  // Shows the page and puts the focus on its tab (the page just hidden may have had it), from
+  // where Tab leads into the page. Not while a run owns the window.
+  void ShowPage(TlxMode mode);
+  // Up, Down, PageUp, PageDown, Home and End scroll the finished page's summary; false for
+  // any other key.
+  bool ScrollSummary(int key);
   void SelectTab(TlxMode mode);
 
   void LoadInstalledVersions();

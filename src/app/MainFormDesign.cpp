@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "MainForm.h"
+#include "ProgramIcon.h"
 #include "kit/Button.h"
 #include "kit/CheckBox.h"
 #include "kit/ComboBox.h"
@@ -13,6 +14,7 @@
 #include "kit/ImageCollection.h"
 #include "kit/Label.h"
 #include "kit/ProgressBar.h"
+#include "kit/ScrollBox.h"
 #include "kit/SpeedButton.h"
 #include "kit/StyledLayout.h"
 #include "kit/TabControl.h"
@@ -134,6 +136,7 @@ void AddBottomSpacer(QVBoxLayout* column) {
 
 void TForm_Main::BuildDesign() {
   setWindowTitle(QString::fromLatin1(kDesignCaption));
+  setWindowIcon(ProgramIcon());
   resize(kClientWidth, kClientHeight);
   setMinimumSize(kMinWidth, kMinHeight);
   auto* root = Column(this, 0, 0, 0, 0);
@@ -256,7 +259,8 @@ QWidget* TForm_Main::BuildImportPage() {
   column->addWidget(Label_ImportTarget);
   ComboBox_TargetVersion = Named(new TlxComboBox(), "ComboBox_TargetVersion");
   ComboBox_TargetVersion->setFixedHeight(28);
-  ComboBox_TargetVersion->setAccessibleDescription(Label_ImportTarget->text());
+  // Screen readers name the box by its label and read the chosen version as its value.
+  ComboBox_TargetVersion->setAccessibleName(Label_ImportTarget->text());
   column->addWidget(ComboBox_TargetVersion);
 
   Button_DoImport = Button("Button_DoImport", QStringLiteral("Import"), 30);
@@ -298,7 +302,12 @@ QWidget* TForm_Main::BuildProgressPage() {
   Layout_StatusResult->setMinimumHeight(60);
   Layout_StatusResult->hide();
   auto* result = Column(Layout_StatusResult, 20, 20, 20, 20);
-  auto* line = new QHBoxLayout();
+  ScrollBox_Result = Named(new TlxScrollBox(), "ScrollBox_Result");
+  ScrollBox_Result->SetStyleLookup(QStringLiteral("lx.scrollbox.empty.style"));
+  ScrollBox_Result->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ScrollBox_Result->setFocusPolicy(Qt::NoFocus);
+  auto* line = new QHBoxLayout(ScrollBox_Result->Content());
+  line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(12);
   FResultIcons = new TlxImageCollection(QStringLiteral("ic_result"), this);
   for (const char* name : {"error", "information", "warning"}) {
@@ -317,8 +326,7 @@ QWidget* TForm_Main::BuildProgressPage() {
   Label_Result->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label_Result->setTextInteractionFlags(Qt::TextSelectableByMouse);
   line->addWidget(Label_Result, 1);
-  result->addLayout(line);
-  result->addStretch(1);
+  result->addWidget(ScrollBox_Result, 1);
   Button_ResultBack = Button("Button_ResultBack", QString(), 30);
   // The only way on from here: Enter and Escape both press it.
   Button_ResultBack->SetDefault(true);

@@ -1,6 +1,9 @@
 // The window without a mouse: the tab buttons as a focusable pair with arrow keys, Ctrl+Tab and
-// Ctrl+Shift+Tab between the pages, and a tab order that follows each page from top to bottom.
+// Ctrl+Shift+Tab between the pages, Alt+E and Alt+I straight to one of them, and a tab order that
+// follows each page from top to bottom. On the finished page the scrolling keys move a long
+// summary while the focus stays on Back.
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QShortcut>
 #include <vector>
 
@@ -19,6 +22,7 @@ void TForm_Main::ConnectKeys() {
     tab->setFocusPolicy(Qt::TabFocus);
     tab->installEventFilter(this);
   }
+  Button_ResultBack->installEventFilter(this);
   // The scroll areas are no stops of their own: their rows are.
   for (TlxProfileItemList* list : {FExportList, FImportList}) {
     list->setFocusPolicy(Qt::NoFocus);
@@ -28,17 +32,24 @@ void TForm_Main::ConnectKeys() {
   connect(next, &QShortcut::activated, this, [this] { SwitchPage(); });
   auto* previous = new QShortcut(QKeySequence::PreviousChild, this);
   connect(previous, &QShortcut::activated, this, [this] { SwitchPage(); });
+  // The captions carry no underlined letter: the keys are the pages' initials, told in the README.
+  for (const TlxMode mode : {modeExport, modeImport}) {
+    const int letter = mode == modeExport ? Qt::Key_E : Qt::Key_I;
+    auto* go = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(letter))), this);
+    connect(go, &QShortcut::activated, this, [this, mode] { ShowPage(mode); });
+  }
   ApplyTabOrder();
+}
+
+void TForm_Main::ShowPage(TlxMode mode) {
+  if (IsBusy()) return;
+  SelectTab(mode);
+  (mode == modeImport ? Button_Import : Button_Export)->setFocus(Qt::TabFocusReason);
 }
 
 void TForm_Main::SwitchPage() {
   // Two pages: forward and back both lead to the other one. Not while a run owns the window.
-  if (IsBusy()) return;
-  const TlxMode other = FMode == modeExport ? modeImport : modeExport;
-  SelectTab(other);
-  // The focus may have been on the page just hidden: it goes to the page's tab, from where Tab
-  // leads into the page.
-  (other == modeImport ? Button_Import : Button_Export)->setFocus(Qt::TabFocusReason);
+  ShowPage(FMode == modeExport ? modeImport : modeExport);
 }
 
 void TForm_Main::SelectTab(TlxMode mode) {
@@ -47,7 +58,38 @@ void TForm_Main::SelectTab(TlxMode mode) {
   Button_TabSelect(tab);
 }
 
+bool TForm_Main::ScrollSummary(int key) {
+  QScrollBar* bar = ScrollBox_Result->VScrollBar();
+  switch (key) {
+    case Qt::Key_Up:
+      bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+      return true;
+    case Qt::Key_Down:
+      bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+      return true;
+    case Qt::Key_PageUp:
+      bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+      return true;
+    case Qt::Key_PageDown:
+      bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+      return true;
+    case Qt::Key_Home:
+      bar->triggerAction(QAbstractSlider::SliderToMinimum);
+      return true;
+    case Qt::Key_End:
+      bar->triggerAction(QAbstractSlider::SliderToMaximum);
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool TForm_Main::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Button_ResultBack && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+    if (plain && ScrollSummary(key->key())) return true;
+  }
   auto* tab = qobject_cast<TlxSpeedButton*>(watched);
   if (tab && (tab == Button_Export || tab == Button_Import) && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);

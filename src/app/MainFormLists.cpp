@@ -46,7 +46,8 @@ void TForm_Main::FillExportList() {
   {
     TlxUpdateLock lock(*FExportList);
     for (int row = 0; row < FState.RowCount(List::Export); ++row) {
-      FExportList->AddItem(new TFrame_ProfileItem(this, row, ToQt(FState.ExportRowText(row)),
+      const TlxRowText text = FState.ExportRow(row);
+      FExportList->AddItem(new TFrame_ProfileItem(this, row, ToQt(text.Head), ToQt(text.Tail),
                                                   [this, row] { RowChange(List::Export, row); }));
     }
   }
@@ -62,7 +63,8 @@ void TForm_Main::FillImportList() {
   {
     TlxUpdateLock lock(*FImportList);
     for (int row = 0; row < FState.RowCount(List::Import); ++row) {
-      FImportList->AddItem(new TFrame_ProfileItem(this, row, ToQt(FState.ImportRowText(row)),
+      const TlxRowText text = FState.ImportRow(row);
+      FImportList->AddItem(new TFrame_ProfileItem(this, row, ToQt(text.Head), ToQt(text.Tail),
                                                   [this, row] { RowChange(List::Import, row); }));
     }
   }
@@ -105,7 +107,8 @@ std::int64_t TForm_Main::GetExportSize(int index) const {
 
 void TForm_Main::RefreshExportRows() {
   for (int row = 0; row < FExportList->Count(); ++row) {
-    FExportList->GetItem(row)->SetText(ToQt(FState.ExportRowText(row)));
+    const TlxRowText text = FState.ExportRow(row);
+    FExportList->GetItem(row)->SetText(ToQt(text.Head), ToQt(text.Tail));
   }
 }
 

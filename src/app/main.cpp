@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/MainForm.h"
+#include "app/ProgramIcon.h"
 #include "app/SizePass.h"
 #include "kit/MessageDlgQt.h"
 #include "kit/Style.h"
@@ -9,6 +10,8 @@ int main(int argc, char** argv) {
   lx::TlxApplication application(argc, argv);
   lx::TlxStyle::Install();
   lx::TlxMessageDlgQt::Register();
+  // The message dialogs show it in their captions too.
+  lx::TlxApplication::setWindowIcon(lx::ProgramIcon());
   int exitCode = 0;
   {
     lx::TForm_Main form;

@@ -91,14 +91,14 @@ std::string WindowState::ImportTotalText() const {
   return TotalSelectedText(sum);
 }
 
-std::string WindowState::ExportRowText(int row) const {
+TlxRowText WindowState::ExportRow(int row) const {
   if (!HasRow(List::Export, row)) return {};
-  return lx::ExportRowText(*exportProfiles_[static_cast<std::size_t>(row)], includeResources_);
+  return lx::ExportRow(*exportProfiles_[static_cast<std::size_t>(row)], includeResources_);
 }
 
-std::string WindowState::ImportRowText(int row) const {
+TlxRowText WindowState::ImportRow(int row) const {
   if (!HasRow(List::Import, row)) return {};
-  return lx::ImportRowText(importManifest_->Profiles[static_cast<std::size_t>(row)]);
+  return lx::ImportRow(importManifest_->Profiles[static_cast<std::size_t>(row)]);
 }
 
 std::vector<TlxProfile> WindowState::CheckedExportProfiles() const {

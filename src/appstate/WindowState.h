@@ -7,6 +7,7 @@
 
 #include "archive/ProfileManifest.h"
 #include "profiles/ProfilesMgr.h"
+#include "transfer/RowTexts.h"
 
 namespace lx::appstate {
 
@@ -57,8 +58,8 @@ class WindowState {
   // The texts under the lists and of the export rows.
   std::string ExportTotalText() const;
   std::string ImportTotalText() const;
-  std::string ExportRowText(int row) const;
-  std::string ImportRowText(int row) const;
+  TlxRowText ExportRow(int row) const;
+  TlxRowText ImportRow(int row) const;
 
   // What a run is given: the ticked local profiles (copies), the ticked archive entries.
   std::vector<TlxProfile> CheckedExportProfiles() const;

@@ -81,6 +81,12 @@ QRect TlxCheckBox::IndicatorRect() const {
   return style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, this);
 }
 
+QRect TlxCheckBox::CaptionRect() const {
+  QStyleOptionButton opt;
+  initStyleOption(&opt);
+  return style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, this);
+}
+
 void TlxCheckBox::paintEvent(QPaintEvent*) {
   QStylePainter p(this);
   QStyleOptionButton opt;

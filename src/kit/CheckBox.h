@@ -32,6 +32,8 @@ class TlxCheckBox : public QCheckBox {
 
   // The box itself, in widget coordinates (where a click toggles it).
   QRect IndicatorRect() const;
+  // Where the caption is drawn: what a caption fitted to the box may take.
+  QRect CaptionRect() const;
 
  signals:
   void OnChange();

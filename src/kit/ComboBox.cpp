@@ -1,5 +1,7 @@
 #include "kit/ComboBox.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -24,7 +26,11 @@ constexpr int kPopupPadding = 2;
 class ComboPopup : public QWidget {
  public:
   ComboPopup(TlxComboBox* owner, std::function<void()> on_hidden)
-      : QWidget(owner, Qt::Popup), owner_(owner), on_hidden_(std::move(on_hidden)) {
+      // It draws its own border: no platform may add a frame around it (one that would move the
+      // list off the place worked out for it).
+      : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint),
+        owner_(owner),
+        on_hidden_(std::move(on_hidden)) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kPopupPadding, kPopupPadding, kPopupPadding, kPopupPadding);
@@ -60,9 +66,45 @@ class ComboPopup : public QWidget {
   TlxComboListBox* list_ = nullptr;
 };
 
+// What a screen reader is told of a combo box: a combo box (not the push button it is built on),
+// named by its accessible name, whose value is the chosen text.
+class ComboAccessible : public QAccessibleWidget {
+ public:
+  explicit ComboAccessible(TlxComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+  QString text(QAccessible::Text t) const override {
+    const auto* box = static_cast<const TlxComboBox*>(widget());
+    if (t == QAccessible::Value) return box->text();
+    // Without a name of its own the box is known by what it shows, as a button would be.
+    if (t == QAccessible::Name && box->accessibleName().isEmpty()) return box->text();
+    return QAccessibleWidget::text(t);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    const auto* box = static_cast<const TlxComboBox*>(widget());
+    s.expandable = true;
+    s.expanded = box->DroppedDown();
+    s.collapsed = !box->DroppedDown();
+    return s;
+  }
+};
+
+QAccessibleInterface* ComboAccessibleFactory(const QString&, QObject* object) {
+  auto* box = qobject_cast<TlxComboBox*>(object);
+  // Qt's accessibility cache owns what a factory returns.
+  return box != nullptr ? new ComboAccessible(box) : nullptr;
+}
+
 }  // namespace
 
-TlxComboBox::TlxComboBox(QWidget* parent) : TlxCustomCombo(parent) {}
+TlxComboBox::TlxComboBox(QWidget* parent) : TlxCustomCombo(parent) {
+  static const bool factory_installed = [] {
+    QAccessible::installFactory(&ComboAccessibleFactory);
+    return true;
+  }();
+  (void)factory_installed;
+}
 
 TlxComboBox::~TlxComboBox() {
   if (auto* popup = static_cast<ComboPopup*>(Popup())) {
@@ -102,6 +144,10 @@ void TlxComboBox::ApplyIndex(int index, bool notify) {
   if (shown == text()) return;
   setText(shown);
   update();
+  if (QAccessible::isActive()) {
+    QAccessibleValueChangeEvent event(this, shown);
+    QAccessible::updateAccessibility(&event);
+  }
   if (notify) emit OnChange();
 }
 
@@ -130,7 +176,8 @@ void TlxComboBox::DropDown() {
   const bool selected = index_ >= 0 && index_ < Count();
   if (selected) list->setCurrentRow(index_);
 
-  const int width = std::abs(item_width_) < 0.001 ? this->width() + 20 : int(item_width_);
+  // As wide as the box itself unless a width is set; never wider than the screen.
+  int width = std::abs(item_width_) < 0.001 ? this->width() : int(item_width_);
   int rows_height = 0;
   const int shown = std::min(Count(), drop_down_count_);
   if (item_height_ > 0) {
@@ -138,17 +185,31 @@ void TlxComboBox::DropDown() {
   } else {
     for (int i = 0; i < shown; ++i) rows_height += list->sizeHintForRow(i);
   }
-  const int height = 2 * kPopupPadding + 2 * list->frameWidth() + rows_height;
-  popup->resize(width, height);
+  const int full_height = 2 * kPopupPadding + 2 * list->frameWidth() + rows_height;
+  int height = full_height;
 
   QScreen* screen = opened_with_mouse_ ? QGuiApplication::screenAt(QCursor::pos()) : nullptr;
   if (screen == nullptr) screen = this->screen();
   const QRect avail = screen != nullptr ? screen->availableGeometry() : QRect();
-  QPoint pos = mapToGlobal(QPoint(0, this->height()));
+  const QPoint top = mapToGlobal(QPoint(0, 0));
+  QPoint pos(top.x(), top.y() + this->height());
   if (!avail.isEmpty()) {
-    if (pos.y() + height > avail.bottom() + 1) pos.setY(mapToGlobal(QPoint(0, 0)).y() - height);
+    width = std::min(width, avail.width());
+    // Below the box where the list fits, else above it where it fits; else on the side with
+    // more room, made shorter (the list scrolls), so that no row is out of reach off the screen.
+    const int below = avail.bottom() + 1 - pos.y();
+    const int above = top.y() - avail.top();
+    if (height > below) {
+      if (height > above) {
+        height = std::max(below, above);
+        if (height <= 0) height = std::min(full_height, avail.height());  // the box is off-screen
+      }
+      if (height > below) pos.setY(top.y() - height);
+    }
+    pos.setY(std::clamp(pos.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - height)));
     pos.setX(std::clamp(pos.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - width)));
   }
+  popup->resize(width, height);
   popup->move(pos);
   connect(list, &QListWidget::itemClicked, popup, [this](QListWidgetItem*) { CloseUp(true); });
   emit OnPopup();
@@ -195,6 +256,8 @@ void TlxComboBox::OnPopupHidden() {
   }
   SetPopup(nullptr);
   if (popup != nullptr) popup->deleteLater();
+  // The pointer was the popup's while it was open: the box never saw it leave.
+  ClearHover();
   emit OnClosePopup();
 }
 

@@ -184,6 +184,12 @@ void TlxCustomButton::mouseMoveEvent(QMouseEvent* e) {
   QAbstractButton::mouseMoveEvent(e);
 }
 
+void TlxCustomButton::ClearHover() {
+  if (!hover_) return;
+  hover_ = false;
+  update();
+}
+
 void TlxCustomButton::enterEvent(QEnterEvent* e) {
   hover_ = true;
   update();

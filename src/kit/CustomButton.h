@@ -83,6 +83,9 @@ class TlxCustomButton : public QAbstractButton {
   virtual void DrawContent(QPainter& p, const QRectF& content, const QColor& text_color);
   // Whether the button shows as selected: its selection if it stays selected, else pressed.
   bool SelectedLook() const;
+  // Drops the hover look until the pointer moves over the button again (a popup that held the
+  // pointer closed: the button saw no leave).
+  void ClearHover();
 
  private:
   // Returns false when the press was swallowed.

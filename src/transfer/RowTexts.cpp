@@ -17,17 +17,28 @@ std::string Head(int versionIndex, const std::string& name) {
 
 }  // namespace
 
+TlxRowText ExportRow(const TlxProfile& profile, bool includeResources) {
+  TlxRowText row{Head(profile.LYVersionIndex(), profile.ProfileName()), {}};
+  if (profile.TotalSizeBytes() < 0) {
+    row.Tail = std::string(kDash) + "Calculating...";
+  } else if (profile.TotalSizeBytes() > 0) {
+    row.Tail = kDash + FormatByteSize(GetExportSize(profile, includeResources));
+  }
+  return row;
+}
+
 std::string ExportRowText(const TlxProfile& profile, bool includeResources) {
-  const std::string head = Head(profile.LYVersionIndex(), profile.ProfileName());
-  if (profile.TotalSizeBytes() < 0) return head + kDash + "Calculating...";
-  if (profile.TotalSizeBytes() == 0) return head;
-  return head + kDash + FormatByteSize(GetExportSize(profile, includeResources));
+  return ExportRow(profile, includeResources).Whole();
+}
+
+TlxRowText ImportRow(const TlxProfileManifestEntry& entry) {
+  TlxRowText row{Head(entry.LYVersionIndex, entry.ProfileName), {}};
+  if (entry.DataSizeBytes > 0) row.Tail = kDash + FormatByteSize(entry.DataSizeBytes);
+  return row;
 }
 
 std::string ImportRowText(const TlxProfileManifestEntry& entry) {
-  const std::string head = Head(entry.LYVersionIndex, entry.ProfileName);
-  if (entry.DataSizeBytes <= 0) return head;
-  return head + kDash + FormatByteSize(entry.DataSizeBytes);
+  return ImportRow(entry).Whole();
 }
 
 std::string TotalSelectedText(std::int64_t bytes) {

@@ -1,6 +1,7 @@
 // The window without runs: start-up, modes, the lists with their totals and Select All, the
 // size pass, and the refusals before a run.
 #include <QAccessible>
+#include <QScrollBar>
 #include <QtTest>
 #include <filesystem>
 #include <functional>
@@ -13,7 +14,9 @@
 #include "kit/CheckBox.h"
 #include "kit/ComboBox.h"
 #include "kit/Edit.h"
+#include "kit/Glyph.h"
 #include "kit/Label.h"
+#include "kit/ScrollBox.h"
 #include "kit/SpeedButton.h"
 #include "kit/StyledLayout.h"
 #include "kit/TabControl.h"
@@ -73,6 +76,7 @@ class MainFormTest : public QObject {
     Sandbox sandbox;
     TForm_Main form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Lyrimo Profile Transfer " LX_TEST_VERSION_TEXT));
+    QVERIFY(!form.windowIcon().isNull());
     QCOMPARE(form.TabControl_Main->TabIndex(), 0);
     QCOMPARE(form.Label_Description->text(),
              QStringLiteral(
@@ -163,6 +167,12 @@ class MainFormTest : public QObject {
         {"Ctrl+Tab on a check box", modeExport, media, Qt::Key_Tab, Qt::ControlModifier, page(1)},
         {"Ctrl+Shift+Tab on the import tab", modeImport, importTab, Qt::Key_Backtab,
          Qt::ControlModifier | Qt::ShiftModifier, page(0)},
+        {"Alt+I on a check box", modeExport, media, Qt::Key_I, Qt::AltModifier,
+         [&](TForm_Main& f) { return page(1)(f) && focused(importTab)(f); }},
+        {"Alt+E on the import tab", modeImport, importTab, Qt::Key_E, Qt::AltModifier,
+         [&](TForm_Main& f) { return page(0)(f) && focused(exportTab)(f); }},
+        {"Alt+E on the export page stays", modeExport, browse, Qt::Key_E, Qt::AltModifier,
+         [&](TForm_Main& f) { return page(0)(f) && focused(exportTab)(f); }},
         {"Space on the media box", modeExport, media, Qt::Key_Space, Qt::NoModifier,
          [](TForm_Main& f) { return !f.CheckBox_IncludeResources->IsChecked(); }},
         {"Space on a row", modeExport, row, Qt::Key_Space, Qt::NoModifier,
@@ -263,6 +273,7 @@ class MainFormTest : public QObject {
     TForm_Main form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QSize shown = form.size();
     form.SetBusy(true);
     form.Label_Status->setText(QStringLiteral("Adding: ") + QString(300, QLatin1Char('x')));
     QCoreApplication::processEvents();
@@ -281,6 +292,54 @@ class MainFormTest : public QObject {
                                 .arg(result.height())
                                 .arg(result.heightForWidth(result.width()))
                                 .arg(result.width())));
+
+    // A summary taller than the page (an import of many profiles) scrolls inside it: the window
+    // keeps its size, the way back stays in view, and no line is cut off.
+    std::string summary = "Profiles imported successfully.";
+    for (int i = 0; i < 80; ++i) {
+      summary += "\r\nChoir " + std::to_string(i) + " \u2192 Choir " + std::to_string(i) + "_1";
+    }
+    TlxRunOutcome outcome;
+    outcome.Text = summary;
+    form.SetBusy(true);
+    form.OnRunCompleted(outcome);
+    QCoreApplication::processEvents();
+    QCOMPARE(form.size(), shown);
+    QVERIFY(form.Button_ResultBack->isVisible());
+    const QRect back(form.Button_ResultBack->mapTo(&form, QPoint(0, 0)),
+                     form.Button_ResultBack->size());
+    QVERIFY2(form.rect().contains(back), qPrintable(QStringLiteral("Back at y %1 to %2 of %3")
+                                                        .arg(back.top())
+                                                        .arg(back.bottom())
+                                                        .arg(form.height())));
+    // Every line can be reached: the label has the height of its whole text, and the box scrolls.
+    QTRY_VERIFY2(
+        result.height() >= result.heightForWidth(result.width()),
+        qPrintable(
+            QString("%1 < %2").arg(result.height()).arg(result.heightForWidth(result.width()))));
+    QScrollBar& bar = *form.ScrollBox_Result->VScrollBar();
+    QVERIFY(bar.maximum() > 0);
+    // The focus stays on Back; the scrolling keys move the summary.
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_VERIFY(form.Button_ResultBack->hasFocus());
+    QCOMPARE(bar.value(), 0);
+    const struct {
+      Qt::Key key;
+      std::function<bool(int)> at;
+    } keys[] = {
+        {Qt::Key_Down, [](int v) { return v > 0; }},
+        {Qt::Key_End, [&](int v) { return v == bar.maximum(); }},
+        {Qt::Key_PageUp, [&](int v) { return v < bar.maximum(); }},
+        {Qt::Key_Home, [](int v) { return v == 0; }},
+        {Qt::Key_PageDown, [](int v) { return v > 0; }},
+        {Qt::Key_Up, [&](int v) { return v < bar.pageStep(); }},
+    };
+    for (const auto& k : keys) {
+      QTest::keyClick(form.Button_ResultBack, k.key);
+      QVERIFY2(k.at(bar.value()), qPrintable(QString::number(bar.value())));
+    }
+    QVERIFY(!form.Layout_StatusResult->isHidden());
   }
 
   void SelectAllAndTheRowsFollowEachOther() {
@@ -451,12 +510,54 @@ class MainFormTest : public QObject {
     walk("import");
     QCOMPARE(nameOf(form.Edit_ImportPath),
              QStringLiteral("Click Browse to select profile archive."));
+    // The version box is a combo box named by its label, its value the chosen version.
+    QAccessibleInterface* combo =
+        QAccessible::queryAccessibleInterface(form.ComboBox_TargetVersion);
+    QCOMPARE(combo->role(), QAccessible::ComboBox);
+    QCOMPARE(combo->text(QAccessible::Name), QStringLiteral("Import as Lyrimo version:"));
+    QCOMPARE(combo->text(QAccessible::Value), QStringLiteral("Lyrimo 8"));
+    QVERIFY(combo->state().collapsed);
+    form.ComboBox_TargetVersion->SetItemIndex(0);
+    QCOMPARE(combo->text(QAccessible::Value), QStringLiteral("Lyrimo 7"));
     TlxRunOutcome outcome;
     outcome.Text = "Profiles exported successfully to:\r\n/x/Sunday.lyprofile";
     form.SetBusy(true);
     form.OnRunCompleted(outcome);
     walk("finished");
     QCOMPARE(nameOf(form.Button_ResultBack), QStringLiteral("Back to Export Profiles"));
+    // The result's picture takes no focus, but says how the run ended.
+    QCOMPARE(nameOf(form.Image_Result), QStringLiteral("Succeeded"));
+  }
+
+  // A row too narrow for its text shortens the name and keeps the size in view; the whole text
+  // is its tooltip and what a screen reader reads. Wide enough again, it shows everything.
+  void ALongProfileNameEndsInAnEllipsisAndKeepsItsSize() {
+    const QString head =
+        QStringLiteral("(Lyrimo 8) ") + QString(60, QLatin1Char('W')) + QStringLiteral(" & Choir");
+    const QString tail = QStringLiteral(" \u2014 12.3 MB");
+    TFrame_ProfileItem row(nullptr, 0, head, tail, {});
+    row.resize(300, row.height());
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QCOMPARE(row.Text(), head + tail);
+    const QString shown = row.ShownText();
+    QVERIFY2(shown.endsWith(QStringLiteral("\u2026") + tail), qPrintable(shown));
+    QVERIFY(shown.startsWith(QStringLiteral("(Lyrimo 8) WW")));
+    TlxCheckBox* box = row.CheckBox_Profile;
+    QVERIFY2(box->fontMetrics().horizontalAdvance(shown) <= box->CaptionRect().width(),
+             qPrintable(shown));
+    QVERIFY(box->geometry().right() < row.width());
+    QCOMPARE(box->toolTip(), head + tail);
+    QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), head + tail);
+
+    row.resize(2000, row.height());
+    QCOMPARE(row.ShownText(), head + tail);
+    QVERIFY(box->toolTip().isEmpty());
+    // A new size replaces the tail only; a short name needs no shortening.
+    row.resize(300, row.height());
+    row.SetText(QStringLiteral("(Lyrimo 8) Youth"), QStringLiteral(" \u2014 1.5 KB"));
+    QCOMPARE(row.ShownText(), QStringLiteral("(Lyrimo 8) Youth \u2014 1.5 KB"));
+    QVERIFY(box->toolTip().isEmpty());
   }
 
   void AnEmptyHostEndsTheSizePassWithNothingSelected() {

@@ -156,7 +156,7 @@ TEST_F(WindowStateTest, ExportTotalSaysCalculatingUntilTheFirstSizeThenSumsTheTi
   EXPECT_EQ(state.ExportTotalText(), TotalSelectedText(5 * MiB));
   state.SetIncludeResources(false);
   EXPECT_EQ(state.ExportTotalText(), TotalSelectedText(4 * MiB));
-  EXPECT_EQ(state.ExportRowText(1), ExportRowText(*state.ExportProfiles()[1], false));
+  EXPECT_EQ(state.ExportRow(1).Whole(), ExportRowText(*state.ExportProfiles()[1], false));
 }
 
 TEST_F(WindowStateTest, ExportTotalOfAnEmptyHostIsZeroAtOnce) {
@@ -177,8 +177,8 @@ TEST_F(WindowStateTest, RowsFromOutsideTheListsAreIgnored) {
     state.SetChecked(List::Export, row, false);
     state.SetChecked(List::Import, row, true);
     EXPECT_FALSE(state.IsChecked(List::Export, row));
-    EXPECT_EQ(state.ExportRowText(row), "");
-    EXPECT_EQ(state.ImportRowText(row), "");
+    EXPECT_EQ(state.ExportRow(row).Whole(), "");
+    EXPECT_EQ(state.ImportRow(row).Whole(), "");
   }
   EXPECT_EQ(state.SelectAllState(List::Export), SelectAll::Checked);
   EXPECT_EQ(state.RowCount(List::Import), 0);
@@ -199,7 +199,7 @@ TEST_F(WindowStateTest, ARunIsGivenTheTickedRowsInTheirOrder) {
   state.SetChecked(List::Import, 0, false);
   EXPECT_EQ(state.CheckedImportIndices(), std::vector<std::int32_t>{1});
   EXPECT_EQ(state.ImportTotalText(), TotalSelectedText(7 * MiB));
-  EXPECT_EQ(state.ImportRowText(0), ImportRowText(state.ImportManifest()->Profiles[0]));
+  EXPECT_EQ(state.ImportRow(0).Whole(), ImportRowText(state.ImportManifest()->Profiles[0]));
 }
 
 TEST_F(WindowStateTest, ARunShowsTheProgressPage) {

@@ -1,5 +1,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
@@ -418,7 +419,8 @@ class ControlsTest : public QObject {
     QVERIFY(combo->DroppedDown());
     QCOMPARE(popup.count(), 1);
     QWidget* p = combo->Popup();
-    QCOMPARE(p->width(), 170);
+    // As wide as the box: a wider list would stand out past a box at the window's edge.
+    QCOMPARE(p->width(), 150);
     QCOMPARE(p->height(), 2 * 2 + 8 * 20);
     QCOMPARE(combo->ListBox()->currentRow(), 3);
 
@@ -478,6 +480,81 @@ class ControlsTest : public QObject {
     Click(combo);
     QVERIFY(!combo->DroppedDown());
     QCOMPARE(closed.count(), 2);
+  }
+
+  // Wherever the box is, its list lies inside the screen: flipped above the box when it does not
+  // fit below, shortened when it fits on neither side, pushed in from the screen's edges.
+  void comboListStaysOnTheScreen() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QVERIFY(screen != nullptr);
+    const QRect avail = screen->availableGeometry();
+    struct Case {
+      const char* name;
+      int rows;           // shown at once
+      QPoint box;         // the box's place on the screen, from the available area's corner
+      double item_width;  // 0: the box's own width
+    };
+    const int bottom = avail.height() - 40;
+    const Case cases[] = {
+        {"fits below", 4, {20, 20}, 0},
+        {"flips above at the bottom", 8, {20, bottom}, 0},
+        {"taller than the screen", 200, {20, avail.height() / 3}, 0},
+        {"at the right edge, set wider", 4, {avail.width() - 100, 20}, 400},
+        {"wider than the screen", 4, {20, 20}, avail.width() + 300.0},
+    };
+    for (const Case& c : cases) {
+      TlxForm form;
+      form.setWindowFlag(Qt::FramelessWindowHint);
+      auto* combo = new TlxComboBox(&form);
+      combo->setGeometry(0, 0, 150, 28);
+      QStringList items;
+      for (int i = 0; i < c.rows; ++i) items << QStringLiteral("Lyrimo %1").arg(i);
+      combo->SetItems(items);
+      combo->SetItemHeight(20);
+      combo->SetDropDownCount(c.rows);
+      combo->SetItemWidth(c.item_width);
+      form.setGeometry(QRect(avail.topLeft() + c.box, QSize(150, 28)));
+      form.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&form));
+      combo->DropDown();
+      QVERIFY2(combo->DroppedDown(), c.name);
+      const QRect list = combo->Popup()->frameGeometry();
+      QVERIFY2(avail.contains(list), qPrintable(QStringLiteral("%1: list %2,%3 %4x%5")
+                                                    .arg(QLatin1String(c.name))
+                                                    .arg(list.x())
+                                                    .arg(list.y())
+                                                    .arg(list.width())
+                                                    .arg(list.height())));
+      // Never over the box it belongs to.
+      const QRect box(combo->mapToGlobal(QPoint(0, 0)), combo->size());
+      QVERIFY2(!list.intersects(box), c.name);
+      if (c.item_width == 0) QCOMPARE(list.width(), combo->width());
+      combo->CancelPopup();
+    }
+  }
+
+  // A pick in the list ends the hover look the box had when it was clicked: the pointer went to
+  // the popup, so the box saw no leave, and kept looking hot until the pointer came back.
+  void comboLosesItsHoverWhenItsListCloses() {
+    TlxForm form;
+    auto* combo = new TlxComboBox(&form);
+    combo->setGeometry(10, 10, 150, 28);
+    combo->SetItems({QStringLiteral("Lyrimo 7"), QStringLiteral("Lyrimo 8")});
+    combo->SetItemIndex(0);
+    form.resize(300, 200);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+      QEnterEvent enter(QPointF(5, 5), QPointF(15, 15), QPointF(15, 15));
+      QApplication::sendEvent(combo, &enter);
+      QVERIFY(combo->IsHover());
+      combo->DropDown();
+      QVERIFY(combo->DroppedDown());
+      QTest::keyClick(combo->ListBox(), Qt::Key_Down);
+      QTest::keyClick(combo->ListBox(), Qt::Key(key));
+      QVERIFY(!combo->DroppedDown());
+      QVERIFY(!combo->IsHover());
+    }
   }
 
   void comboDropDownWithoutFixedHeightSumsRows() {

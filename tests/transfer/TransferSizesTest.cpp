@@ -69,6 +69,14 @@ TEST(RowTexts, RowsAndTotals) {
   EXPECT_EQ(ImportRowText({"Old", 0, false, 0}), "(Lyrimo 2007-2009) Old");
   EXPECT_EQ(ImportRowText({"Lie", 1, false, -5}), "(Lyrimo 6) Lie");
 
+  // A narrow row shortens only the head: a dash in the name stays in it, the size is the tail.
+  TlxProfile dashed(3, "Choir \u2014 Band", "c.lyp", "C");
+  dashed.SetTotalSizeBytes(MiB);
+  const TlxRowText row = ExportRow(dashed, true);
+  EXPECT_EQ(row.Head, "(Lyrimo 8) Choir \u2014 Band");
+  EXPECT_EQ(row.Tail, " \u2014 1.0 MB");
+  EXPECT_EQ(ImportRow({"Old", 0, false, 0}).Tail, "");
+
   EXPECT_EQ(TotalSelectedText(0), "Total selected: 0 B");
   EXPECT_EQ(TotalSelectedText(5LL * 1024 * MiB), "Total selected: 5.00 GB");
   EXPECT_EQ(TotalCalculatingText(), "Total selected: Calculating...");
