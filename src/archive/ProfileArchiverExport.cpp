@@ -4,12 +4,12 @@
 #include <string>
 
 #include "archive/ArchiveCopyCheck.h"
-#include "archive/ArchiveNames.h"
 #include "archive/CopyFileWithProgress.h"
+#include "archive/ExclusiveFile.h"
+#include "archive/ExportProfileNames.h"
 #include "archive/PartialFile.h"
 #include "archive/ProfileArchiver.h"
 #include "archive/ProgressBridge.h"
-#include "archive/TempNames.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/PathParts.h"
