@@ -29,9 +29,9 @@ using Method = TlxZipWriter::Method;
 
 constexpr std::uint64_t kBigSize = (4ull << 30) + (1 << 20) + 3;  // past 4 GiB
 const std::string kTail = "the end of the big file";
-// Not a multiple of the writer's blocks (1 MiB): the marks move through the blocks, and some of
-// them straddle two.
-constexpr std::uint64_t kMarkStride = (1 << 20) + 4099;
+// Less than half of the writer's blocks (1 MiB) and no divisor of them: every block holds a mark
+// of its own, and some marks straddle two blocks.
+constexpr std::uint64_t kMarkStride = (1 << 19) - 4099;
 
 // `size` bytes, zeros but for a mark that names its offset every kMarkStride bytes and kTail at
 // the end. Sparse: only the marks take disk space. A block the writer lost, wrote twice or put
