@@ -3,8 +3,8 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "archive/ManifestDate.h"
 #include "archive/ProfileManifest.h"
+#include "archive/ProfileManifestDate.h"
 #include "platform/Error.h"
 
 using namespace lx;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "archive/ImportNames.h"
+#include "archive/ImportFolderNames.h"
 #include "archive/MediaNameRepair.h"
 
 using namespace lx;

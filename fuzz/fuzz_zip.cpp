@@ -5,8 +5,8 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "archive/ArchiveManifestMember.h"
 #include "archive/ProfileManifest.h"
+#include "archive/ProfileManifestRead.h"
 #include "platform/Error.h"
 #include "zip/ZipMemorySource.h"
 #include "zip/ZipReader.h"

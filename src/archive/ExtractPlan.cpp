@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "archive/ImportNames.h"
+#include "archive/ImportFolderNames.h"
 #include "platform/FreeName.h"
 #include "platform/PathParts.h"
 #include "platform/Utf8.h"

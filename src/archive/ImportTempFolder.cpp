@@ -1,6 +1,6 @@
 #include "archive/ImportTempFolder.h"
 
-#include "archive/TempNames.h"
+#include "archive/ExclusiveFile.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/FreeName.h"

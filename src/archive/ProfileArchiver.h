@@ -41,6 +41,8 @@ struct TlxImportStop {
 
 // Writes profiles into a .lyprofile archive and installs them from one. Class functions only:
 // every call creates and releases its own reader or writer, progress adapter and manifest.
+// Defined by job: ProfileArchiverExport.cpp, ProfileArchiverImport.cpp, and ReadArchiveManifest
+// with the manifest's other readers in ProfileManifestRead.cpp.
 class TlxProfileArchiver {
  public:
   TlxProfileArchiver() = delete;

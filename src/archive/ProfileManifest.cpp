@@ -1,6 +1,6 @@
 #include "archive/ProfileManifest.h"
 
-#include "archive/ManifestDate.h"
+#include "archive/ProfileManifestDate.h"
 #include "profiles/VersionTable.h"
 
 namespace lx {

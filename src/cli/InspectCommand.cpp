@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Output.h"
-#include "archive/ManifestDate.h"
+#include "archive/ProfileManifestDate.h"
 #include "platform/Error.h"
 #include "profiles/VersionTable.h"
 #include "transfer/ImportArchiveRead.h"

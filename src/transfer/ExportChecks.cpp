@@ -3,8 +3,8 @@
 #include "platform/PathParts.h"
 #include "platform/Paths.h"
 #include "profiles/ByteSize.h"
+#include "profiles/ExportSize.h"
 #include "transfer/SpaceReport.h"
-#include "transfer/TransferSizes.h"
 #include "transfer/WriteProbe.h"
 
 namespace lx {

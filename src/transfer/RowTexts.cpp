@@ -1,8 +1,8 @@
 #include "transfer/RowTexts.h"
 
 #include "profiles/ByteSize.h"
+#include "profiles/ExportSize.h"
 #include "profiles/VersionTable.h"
-#include "transfer/TransferSizes.h"
 
 namespace lx {
 

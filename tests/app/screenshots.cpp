@@ -2,12 +2,12 @@
 // check's error dialog as PNG files, so that a person can look at the window without running it.
 // Usage: app_screenshots [output-folder]   (offscreen; the sample host must have been written)
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <functional>
 
 #include "AppTestSupport.h"
+#include "Screenshots.h"
 #include "app/FileDialog.h"
 #include "app/MainForm.h"
 #include "kit/Button.h"
@@ -23,15 +23,7 @@ using namespace lx::test;
 
 namespace {
 
-QString g_out;
-
-bool Save(QWidget& w, const QString& name) {
-  QCoreApplication::processEvents();
-  const QString path = QDir(g_out).filePath(name + QStringLiteral(".png"));
-  const bool ok = w.grab().save(path);
-  std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-  return ok;
-}
+QString g_out;  // where the pictures go
 
 // Lets the window work until `done` holds; false (and a message) when it does not in time.
 bool WaitFor(const std::function<bool()>& done, const char* what) {
@@ -72,21 +64,21 @@ bool ShootPages(const Sandbox& sandbox) {
   ok = ok && WaitFor([&] { return EverySizeShown(form); }, "the sizes");
   TlxFileDialog::SetNextFileName(archive);
   form.Button_BrowseExportClick();
-  ok = ok && Save(form, QStringLiteral("app-export"));
+  ok = ok && SaveScreenshot(form, g_out, QStringLiteral("app-export"));
 
   form.Button_DoExportClick();
   ok = ok && WaitFor([&] { return RunFinished(form); }, "the export");
-  ok = ok && Save(form, QStringLiteral("app-finished"));
+  ok = ok && SaveScreenshot(form, g_out, QStringLiteral("app-finished"));
 
   QTest::mouseClick(form.Button_Import, Qt::LeftButton);
   TlxFileDialog::SetNextFileName(archive);
   form.Button_BrowseImportClick();
   ok = ok && form.ImportManifest() != nullptr;
-  ok = ok && Save(form, QStringLiteral("app-import"));
+  ok = ok && SaveScreenshot(form, g_out, QStringLiteral("app-import"));
 
   form.Button_DoImportClick();
   ok = ok && WaitFor([&] { return RunFinished(form); }, "the import");
-  ok = ok && Save(form, QStringLiteral("app-finished-import"));
+  ok = ok && SaveScreenshot(form, g_out, QStringLiteral("app-finished-import"));
 
   // An import cancelled in its third profile, after two were installed (its outcome as the
   // engine gives it, made by hand: a real cancel cannot be timed to land there).
@@ -98,22 +90,22 @@ bool ShootPages(const Sandbox& sandbox) {
   cancelled.Imported = {{"Classic", docs + "Classic_1", ""}, {"Main", docs + "Main_1", ""}};
   cancelled.Interrupted = "Main.Backup";
   form.OnRunCompleted(cancelled);
-  ok = ok && Save(form, QStringLiteral("app-finished-cancelled"));
+  ok = ok && SaveScreenshot(form, g_out, QStringLiteral("app-finished-cancelled"));
   QTest::keyClick(form.Button_ResultBack, Qt::Key_Escape);
 
   // Both pages at the smallest size the window allows.
   const QSize designed = form.size();
   form.resize(TForm_Main::kMinWidth, TForm_Main::kMinHeight);
-  ok = ok && Save(form, QStringLiteral("app-import-min"));
+  ok = ok && SaveScreenshot(form, g_out, QStringLiteral("app-import-min"));
   QTest::mouseClick(form.Button_Export, Qt::LeftButton);
-  ok = ok && Save(form, QStringLiteral("app-export-min"));
+  ok = ok && SaveScreenshot(form, g_out, QStringLiteral("app-export-min"));
   form.resize(designed);
 
   // A run as it looks half-way: the engine's status text for a file being added.
   form.SetBusy(true);
   form.Label_Status->setText(QStringLiteral("Adding: background 1.jpg"));
   form.ProgressBar_Main->SetValue(37);
-  ok = ok && Save(form, QStringLiteral("app-progress"));
+  ok = ok && SaveScreenshot(form, g_out, QStringLiteral("app-progress"));
   form.SetBusy(false);
 
   // A run that fails: the destination is a folder.
@@ -124,7 +116,7 @@ bool ShootPages(const Sandbox& sandbox) {
   form.Button_BrowseExportClick();
   form.Button_DoExportClick();
   ok = ok && WaitFor([&] { return RunFinished(form); }, "the failed export");
-  ok = ok && Save(form, QStringLiteral("app-finished-failed"));
+  ok = ok && SaveScreenshot(form, g_out, QStringLiteral("app-finished-failed"));
   return ok;
 }
 
@@ -140,7 +132,7 @@ bool ShootSpaceError(const Sandbox& sandbox) {
   ok = ok && WaitFor([&] { return EverySizeShown(form); }, "the sizes");
   bool shown = false;
   TlxMessageDlgQt::SetAnswerHook([&](TForm_MessageDlg& dialog) {
-    shown = Save(dialog, QStringLiteral("app-space-error"));
+    shown = SaveScreenshot(dialog, g_out, QStringLiteral("app-space-error"));
     return mrOk;
   });
   TlxFileDialog::SetNextFileName(QString::fromStdString(sandbox / "Too large.lyprofile"));
@@ -154,8 +146,7 @@ bool ShootSpaceError(const Sandbox& sandbox) {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
-  QDir().mkpath(g_out);
+  g_out = test::ScreenshotFolder(argc, argv);
   StartKit();
   TlxMessageDlgQt::Register();
   bool ok = true;

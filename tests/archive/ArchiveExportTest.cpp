@@ -13,9 +13,9 @@
 #include <unistd.h>
 #endif
 
-#include "../profiles/ShellLinkBytes.h"
 #include "ExportTestSupport.h"
 #include "IdentitySourceOverride.h"
+#include "ShellLinkBytes.h"
 #include "TempFolder.h"
 #include "archive/ProfileArchiver.h"
 #include "platform/Error.h"

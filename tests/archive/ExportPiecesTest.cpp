@@ -12,10 +12,10 @@
 #include "ExportTestSupport.h"
 #include "FileSizeLimit.h"
 #include "TempFolder.h"
-#include "archive/ArchiveNames.h"
 #include "archive/CopyFileWithProgress.h"
+#include "archive/ExclusiveFile.h"
+#include "archive/ExportProfileNames.h"
 #include "archive/ProgressBridge.h"
-#include "archive/TempNames.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -27,7 +27,7 @@ namespace {
 using platform::FoldCase;
 using test::ProgressCall;
 
-TEST(ArchiveNames, UniqueAsFoldersOnWindows) {
+TEST(ExportProfileNames, UniqueAsFoldersOnWindows) {
   struct Case {
     std::vector<std::string> given;
     std::vector<std::string> expected;
@@ -146,7 +146,7 @@ TEST(CopyFileWithProgress, FailuresNameTheDestinationWithTheCause) {
 #endif
 }
 
-TEST(TempNames, ATakenNameGetsANumber) {
+TEST(ExclusiveFile, ATakenNameGetsANumber) {
   test::TempFolder temp;
   test::WriteFile(temp / "LYProfileExport_20240101120000.lyprofile", "someone else's");
   auto first = CreateExclusiveFile(temp.Path(), "LYProfileExport_20240101120000", ".lyprofile");

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ErrorOf.h"
-#include "archive/ManifestDate.h"
 #include "archive/ProfileManifest.h"
+#include "archive/ProfileManifestDate.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../archive/ExportTestSupport.h"
+#include "ExportTestSupport.h"
 #include "RunTool.h"
 #include "TempFolder.h"
 #include "archive/ProfileManifest.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../archive/ExportTestSupport.h"
+#include "ExportTestSupport.h"
 #include "RunTool.h"
 #include "TempFolder.h"
 #include "platform/FileSystem.h"

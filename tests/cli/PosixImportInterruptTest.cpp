@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "../archive/ExportTestSupport.h"
+#include "ExportTestSupport.h"
 #include "RunTool.h"
 #include "TempFolder.h"
 #include "archive/ProfileManifest.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../archive/ExportTestSupport.h"
+#include "ExportTestSupport.h"
 #include "TempFolder.h"
 #include "platform/Process.h"
 

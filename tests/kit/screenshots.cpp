@@ -1,13 +1,13 @@
 // Renders each message-dialog type and a sample of every kit control in the dark palette to PNG
 // files, so that a person can look at the kit without running the program.
 #include <QApplication>
-#include <QDir>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "Screenshots.h"
 #include "kit/Button.h"
 #include "kit/CheckBox.h"
 #include "kit/ComboBox.h"
@@ -25,24 +25,17 @@
 #include "kit/StyledLayout.h"
 
 using namespace lx;
+using lx::test::SaveScreenshot;
 
 namespace {
 
-QString g_out;
-
-bool Save(QWidget& w, const QString& name) {
-  QCoreApplication::processEvents();
-  const QString path = QDir(g_out).filePath(name + QStringLiteral(".png"));
-  const bool ok = w.grab().save(path);
-  std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-  return ok;
-}
+QString g_out;  // where the pictures go
 
 bool ShootDialog(const QString& name, const std::string& msg, TMsgDlgType type,
                  TMsgDlgButtons buttons, const TlxVarArray* left = nullptr) {
   bool ok = false;
   TlxMessageDlgQt::SetAnswerHook([&](TForm_MessageDlg& dlg) {
-    ok = Save(dlg, name);
+    ok = SaveScreenshot(dlg, g_out, name);
     return mrOk;
   });
   if (left != nullptr) {
@@ -159,11 +152,12 @@ bool ShootControls() {
   QApplication::setActiveWindow(&form);
   focused->setFocus();
   QCoreApplication::processEvents();
-  bool ok = Save(form, QStringLiteral("controls"));
+  bool ok = SaveScreenshot(form, g_out, QStringLiteral("controls"));
 
   combo->DropDown();
   QCoreApplication::processEvents();
-  if (QWidget* popup = combo->Popup()) ok = Save(*popup, QStringLiteral("combobox-dropdown")) && ok;
+  if (QWidget* popup = combo->Popup())
+    ok = SaveScreenshot(*popup, g_out, QStringLiteral("combobox-dropdown")) && ok;
   combo->CancelPopup();
   return ok;
 }
@@ -176,8 +170,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no font available to Qt; install fonts-dejavu-core\n");
     return 1;
   }
-  g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
-  QDir().mkpath(g_out);
+  g_out = test::ScreenshotFolder(argc, argv);
 
   TlxStyle::Install();
   SetInterfaceColor(true);

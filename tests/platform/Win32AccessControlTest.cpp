@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "WideText.h"
 #include "platform/AccessControl.h"
 
 namespace lx {
@@ -37,9 +38,7 @@ struct Entry {
   bool everyone;
 };
 
-std::wstring Wide(const std::string& text) {
-  return std::wstring(text.begin(), text.end());  // the temporary paths are ASCII
-}
+using test::Wide;
 
 std::vector<Entry> EntriesOf(const std::string& path) {
   Sid users(true);

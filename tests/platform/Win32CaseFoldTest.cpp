@@ -5,18 +5,13 @@
 
 #include <string>
 
+#include "WideText.h"
 #include "platform/Utf8.h"
 
 namespace lx::platform {
 namespace {
 
-std::wstring Wide(const std::string& utf8) {
-  std::wstring out(utf8.size() + 1, L'\0');
-  const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                      out.data(), static_cast<int>(out.size()));
-  out.resize(static_cast<std::size_t>(n));
-  return out;
-}
+using test::Wide;
 
 bool SystemHoldsEqual(const std::string& a, const std::string& b) {
   const std::wstring wa = Wide(a);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "WideText.h"
 #include "platform/Error.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
@@ -21,14 +22,7 @@ namespace {
 using test::TempFolder;
 using test::WriteFile;
 
-std::wstring Wide(const std::string& utf8) {
-  int length =
-      ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                        length);
-  return wide;
-}
+using test::Wide;
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "WideText.h"
 #include "platform/Paths.h"
 #include "platform/VersionInfo.h"
 #include "platform/VersionRules.h"
@@ -26,14 +27,7 @@ std::string ToolPath() {
   return path;
 }
 
-std::wstring Wide(const std::string& utf8) {
-  int length =
-      ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                        length);
-  return wide;
-}
+using test::Wide;
 
 void ExpectAllEmpty(const TVersionInfo& info, const std::string& what) {
   for (const VersionField& field : kVersionFields) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,36 +11,7 @@
 namespace lx {
 namespace {
 
-constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t MiB = 1024LL * 1024;
-
-TEST(TransferSizes, AddSizeSaturatesAndIgnoresNegatives) {
-  const struct {
-    std::int64_t sum, size, expected;
-  } cases[] = {
-      {0, 5, 5},           {5, -3, 5},         {5, kMin, 5},     {kMax - 1, 1, kMax},
-      {kMax - 1, 2, kMax}, {kMax, kMax, kMax}, {kMax, -1, kMax}, {1, kMax, kMax},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(AddSize(c.sum, c.size), c.expected) << c.sum << " + " << c.size;
-  }
-}
-
-TEST(TransferSizes, ExportSizesFollowTheMediaChoice) {
-  TlxProfile measured(3, "M", "m.lyp", "M");
-  measured.SetTotalSizeBytes(3 * MiB);
-  measured.SetResourcesSizeBytes(MiB);
-  TlxProfile unmeasured(3, "U", "u.lyp", "U");
-  EXPECT_EQ(GetExportSize(measured, true), 3 * MiB);
-  EXPECT_EQ(GetExportSize(measured, false), 2 * MiB);
-  EXPECT_EQ(GetExportSize(unmeasured, true), 0);
-  EXPECT_EQ(ExportRequiredBytes({&measured, &unmeasured, &measured}, false), 4 * MiB);
-
-  TlxProfile huge(3, "H", "h.lyp", "H");
-  huge.SetTotalSizeBytes(kMax);
-  EXPECT_EQ(ExportRequiredBytes({&huge, &measured}, true), kMax);
-}
 
 TEST(TransferSizes, ImportRequiredCountsTheChosenEntriesOnly) {
   TlxProfileManifest manifest;

@@ -1,8 +1,12 @@
-// An archive above 4 GiB holding a member above 4 GiB: every Zip64 field and record. The big
-// member is stored from a sparse file, so no 4 GiB of deflate is needed.
+// An archive above 4 GiB holding a member above 4 GiB: every Zip64 field and record, stored and
+// deflated in blocks. The big member comes from a sparse file with a mark in every block, so it
+// costs little disk and deflates fast, yet no two blocks are alike. Each archive's big member is
+// read whole by our reader and one other (unzip the stored one, 7-Zip the deflated one); the
+// other readers take the members past 4 GiB, which proves that they find them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -25,18 +29,62 @@ using Method = TlxZipWriter::Method;
 
 constexpr std::uint64_t kBigSize = (4ull << 30) + (1 << 20) + 3;  // past 4 GiB
 const std::string kTail = "the end of the big file";
+// Less than half of the writer's blocks (1 MiB) and no divisor of them: every block holds a mark
+// of its own, and some marks straddle two blocks.
+constexpr std::uint64_t kMarkStride = (1 << 19) - 4099;
+
+// `size` bytes, zeros but for a mark that names its offset every kMarkStride bytes and kTail at
+// the end. Sparse: only the marks take disk space. A block the writer lost, wrote twice or put
+// out of order changes the data, so the CRC that every reader checks would not match.
+void WriteMarkedFile(const std::string& path, std::uint64_t size) {
+  platform::File file(path, platform::File::Mode::CreateAlways);
+  for (std::uint64_t at = 0; at + 64 < size - kTail.size(); at += kMarkStride) {
+    const std::string mark = "mark at " + std::to_string(at);
+    file.Seek(static_cast<std::int64_t>(at));
+    file.Write(mark.data(), mark.size());
+  }
+  file.Seek(static_cast<std::int64_t>(size - kTail.size()));
+  file.Write(kTail.data(), kTail.size());
+}
+
+// Reads the member whole through our reader (which checks its CRC at the end): its size and how
+// it ends.
+void ExpectOurReaderReadsTheBigMember(TlxZipReader& reader, std::size_t index) {
+  std::uint64_t total = 0;
+  std::string last;
+  reader.Extract(index, [&](const void* data, std::size_t size) {
+    total += size;
+    last.append(static_cast<const char*>(data), size);
+    if (last.size() > 64) last.erase(0, last.size() - 64);
+  });
+  EXPECT_EQ(total, kBigSize);
+  EXPECT_EQ(last.substr(last.size() - kTail.size()), kTail);
+}
+
+// A command whose output must contain `expected`; skipped where the program is missing.
+struct ToolCheck {
+  const char* program;
+  std::string command;
+  std::string expected;
+};
+
+void ExpectToolsAgree(const std::vector<ToolCheck>& checks) {
+  for (const ToolCheck& check : checks) {
+    if (!test::ToolAvailable(check.program)) {
+      std::cout << check.program << " not found: not checked\n";
+      continue;
+    }
+    const std::string report = test::RunAndCapture(check.command);
+    EXPECT_NE(report.find(check.expected), std::string::npos) << check.command << ":\n" << report;
+  }
+}
 
 class ZipLarge : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new test::TempFolder;
     const std::string source = *dir_ / "big.bin";
-    {
-      // Sparse: only the tail is written.
-      platform::File big(source, platform::File::Mode::CreateAlways);
-      big.Seek(static_cast<std::int64_t>(kBigSize - kTail.size()));
-      big.Write(kTail.data(), kTail.size());
-    }
+    WriteMarkedFile(source, kBigSize);
     archive_ = *dir_ / "large.lyprofile";
     TlxZipWriter writer(archive_);
     writer.AddFile(source, "profiles/P/P Data/Resources/Videos/big.mp4", Method::Stored);
@@ -144,15 +192,7 @@ TEST_F(ZipLarge, OurReaderReadsEveryMember) {
   EXPECT_GT(reader.Entry(2).localHeaderOffset, kBigSize);
   EXPECT_EQ(reader.Read("manifest.json"), "{}");
   EXPECT_EQ(reader.Read("profiles/P/P Data/after.txt"), "after the big one");
-  std::uint64_t total = 0;
-  std::string last;
-  reader.Extract(0, [&](const void* data, std::size_t size) {
-    total += size;
-    last.append(static_cast<const char*>(data), size);
-    if (last.size() > 64) last.erase(0, last.size() - 64);
-  });
-  EXPECT_EQ(total, kBigSize);
-  EXPECT_EQ(last.substr(last.size() - kTail.size()), kTail);
+  ExpectOurReaderReadsTheBigMember(reader, 0);
 }
 
 TEST_F(ZipLarge, UnzipTestsIt) {
@@ -161,40 +201,36 @@ TEST_F(ZipLarge, UnzipTestsIt) {
   EXPECT_NE(report.find("No errors detected"), std::string::npos) << report;
 }
 
-TEST_F(ZipLarge, PythonZipfileTestsIt) {
-  if (!test::ToolAvailable("python3")) GTEST_SKIP() << "python3 not found";
+// The other readers find the members past 4 GiB and the big member's Zip64 sizes; reading it
+// whole again would prove no more than unzip does above.
+TEST_F(ZipLarge, OtherReadersTakeTheMembersPastIt) {
+  const std::string quoted = ShellQuote(archive_);
   const std::string script =
       "import sys, zipfile\n"
       "z = zipfile.ZipFile(sys.argv[1])\n"
-      "assert z.testzip() is None\n"
-      "print(z.read('manifest.json').decode())\n";
-  EXPECT_EQ(test::RunAndCapture("python3 -c " + ShellQuote(script) + " " + ShellQuote(archive_)),
-            "{}\n");
-}
-
-TEST_F(ZipLarge, SevenZipTestsIt) {
-  if (!test::ToolAvailable("7z")) GTEST_SKIP() << "7z not found";
-  const std::string report = test::RunAndCapture("7z t " + ShellQuote(archive_));
-  EXPECT_NE(report.find("Everything is Ok"), std::string::npos) << report;
-}
-
-TEST_F(ZipLarge, BsdtarListsItAndReadsTheLastMember) {
-  if (!test::ToolAvailable("bsdtar")) GTEST_SKIP() << "bsdtar not found";
-  const std::string listing = test::RunAndCapture("bsdtar -tf " + ShellQuote(archive_));
-  EXPECT_NE(listing.find("manifest.json"), std::string::npos) << listing;
-  EXPECT_EQ(test::RunAndCapture("bsdtar -xOf " + ShellQuote(archive_) + " manifest.json"), "{}");
+      "big = z.infolist()[0]\n"
+      "print(big.file_size, big.compress_size, z.read('profiles/P/P Data/after.txt').decode(),\n"
+      "      z.read('manifest.json').decode())\n";
+  const std::string size = std::to_string(kBigSize);
+  ExpectToolsAgree({
+      {"python3", "python3 -c " + ShellQuote(script) + " " + quoted,
+       size + " " + size + " after the big one {}"},
+      {"7z", "7z l -slt " + quoted, "Size = " + size},
+      {"7z", "7z e -so " + quoted + " " + ShellQuote("profiles/P/P Data/after.txt"),
+       "after the big one"},
+      {"bsdtar", "bsdtar -tvf " + quoted, "manifest.json"},
+      {"bsdtar", "bsdtar -xOf " + quoted + " manifest.json", "{}"},
+  });
 }
 
 // A deflated member above 4 GiB: written in blocks on every core, it must still be one stream
-// that every reader takes, with the Zip64 sizes right.
+// that the readers take, with the Zip64 sizes right. 7-Zip, whose inflater is its own, reads it
+// whole; the others, which share zlib's with our reader, read the archive's directory and the
+// member past it.
 TEST(ZipLargeDeflated, EveryReaderTakesAMemberAbove4GiBDeflatedInBlocks) {
   test::TempFolder dir;
   const std::string source = dir / "big.db";
-  {
-    platform::File big(source, platform::File::Mode::CreateAlways);
-    big.Seek(static_cast<std::int64_t>(kBigSize - kTail.size()));
-    big.Write(kTail.data(), kTail.size());
-  }
+  WriteMarkedFile(source, kBigSize);
   const std::string archive = dir / "deflated.lyprofile";
   const std::string member = "profiles/P/P Data/big.db";
   {
@@ -209,37 +245,20 @@ TEST(ZipLargeDeflated, EveryReaderTakesAMemberAbove4GiBDeflatedInBlocks) {
   ASSERT_EQ(reader.Count(), 2u);
   EXPECT_EQ(reader.Entry(0).uncompressedSize, kBigSize);
   EXPECT_LT(reader.Entry(0).compressedSize, kBigSize / 100);
-  std::uint64_t total = 0;
-  std::string last;
-  reader.Extract(0, [&](const void* data, std::size_t size) {  // checks the CRC at the end
-    total += size;
-    last.append(static_cast<const char*>(data), size);
-    if (last.size() > 64) last.erase(0, last.size() - 64);
-  });
-  EXPECT_EQ(total, kBigSize);
-  EXPECT_EQ(last.substr(last.size() - kTail.size()), kTail);
+  ExpectOurReaderReadsTheBigMember(reader, 0);
 
-  struct Tool {
-    const char* program;
-    std::string command;
-    std::string expected;  // found in what the command prints
-  };
   const std::string quoted = ShellQuote(archive);
-  const std::vector<Tool> tools = {
-      {"unzip", "unzip -t " + quoted, "No errors detected"},
+  const std::string script =
+      "import sys, zipfile\n"
+      "z = zipfile.ZipFile(sys.argv[1])\n"
+      "print(z.infolist()[0].file_size, z.read('manifest.json').decode())\n";
+  ExpectToolsAgree({
       {"7z", "7z t " + quoted, "Everything is Ok"},
-      {"python3",
-       "python3 -c " +
-           ShellQuote("import sys, zipfile\nprint(zipfile.ZipFile(sys.argv[1]).testzip())\n") +
-           " " + quoted,
-       "None"},
-      {"bsdtar", "bsdtar -xOf " + quoted + " " + ShellQuote(member) + " | tail -c 64", kTail},
-  };
-  for (const Tool& tool : tools) {
-    if (!test::ToolAvailable(tool.program)) continue;
-    const std::string report = test::RunAndCapture(tool.command);
-    EXPECT_NE(report.find(tool.expected), std::string::npos) << tool.program << ": " << report;
-  }
+      {"python3", "python3 -c " + ShellQuote(script) + " " + quoted,
+       std::to_string(kBigSize) + " {}"},
+      {"unzip", "unzip -v " + quoted, std::to_string(kBigSize)},
+      {"bsdtar", "bsdtar -xOf " + quoted + " manifest.json", "{}"},
+  });
 }
 
 }  // namespace

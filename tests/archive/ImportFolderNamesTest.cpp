@@ -8,7 +8,7 @@
 #include "TempFolder.h"
 #include "archive/DescriptorRewrite.h"
 #include "archive/ExtractPlan.h"
-#include "archive/ImportNames.h"
+#include "archive/ImportFolderNames.h"
 #include "archive/ImportTempFolder.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"

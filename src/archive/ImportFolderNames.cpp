@@ -1,4 +1,4 @@
-#include "archive/ImportNames.h"
+#include "archive/ImportFolderNames.h"
 
 #include <cstdint>
 #include <limits>

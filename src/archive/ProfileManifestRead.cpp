@@ -1,22 +1,34 @@
-// Reading of the manifest document (TlxProfileManifest::LoadFromStream).
+// Reading an archive's manifest: its member (ReadManifestMember), its document
+// (TlxProfileManifest::LoadFromStream) and both in one for the archiver
+// (TlxProfileArchiver::ReadArchiveManifest).
+#include "archive/ProfileManifestRead.h"
+
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 
-#include "archive/ManifestDate.h"
+#include "archive/ProfileArchiver.h"
 #include "archive/ProfileManifest.h"
+#include "archive/ProfileManifestDate.h"
 #include "platform/Error.h"
 #include "platform/Utf8.h"
+#include "zip/ZipReader.h"
 
 namespace lx {
 
 namespace {
 
 using Value = rapidjson::Value;
+
+// A real manifest takes a few kilobytes; a member claiming more is no manifest of ours, and
+// reading it whole into memory would only serve whoever made it.
+constexpr std::uint64_t kMaxManifestBytes = 16u * 1024 * 1024;
 
 // The bytes as UTF-8 text: a byte-order mark is dropped and each byte that is no UTF-8 becomes
 // U+FFFD, so that the parser and every name taken from the manifest see well-formed text.
@@ -248,6 +260,27 @@ std::unique_ptr<TlxProfileManifest> TlxProfileManifest::LoadFromStream(std::stri
     manifest->Profiles.push_back(std::move(entry));
   }
   return manifest;
+}
+
+std::optional<std::string> ReadManifestMember(TlxZipReader& reader) {
+  const auto index = reader.IndexOf("manifest.json");
+  if (!index) return std::nullopt;
+  if (reader.Entry(*index).uncompressedSize > kMaxManifestBytes) {
+    throw Error("The archive's manifest is larger than 16 MB; it is not a profile archive.");
+  }
+  return reader.Read(*index);
+}
+
+std::unique_ptr<TlxProfileManifest> TlxProfileArchiver::ReadArchiveManifest(
+    const std::string& ArchivePath) {
+  std::optional<std::string> bytes;
+  {
+    TlxZipReader reader(ArchivePath);
+    bytes = ReadManifestMember(reader);
+  }
+  // An empty member is still read: it lists no profiles, which the window reports as such.
+  if (!bytes) throw Error(zip::kErrNotFound);
+  return TlxProfileManifest::LoadFromStream(*bytes);
 }
 
 }  // namespace lx

@@ -1,4 +1,4 @@
-#include "archive/ManifestDate.h"
+#include "archive/ProfileManifestDate.h"
 
 #include <algorithm>
 #include <chrono>

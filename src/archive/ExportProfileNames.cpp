@@ -1,9 +1,9 @@
-#include "archive/ArchiveNames.h"
+#include "archive/ExportProfileNames.h"
 
 #include <limits>
 #include <set>
 
-#include "archive/ImportNames.h"
+#include "archive/ImportFolderNames.h"
 #include "platform/FreeName.h"
 #include "platform/Utf8.h"
 

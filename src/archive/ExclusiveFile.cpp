@@ -1,4 +1,4 @@
-#include "archive/TempNames.h"
+#include "archive/ExclusiveFile.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,5 +1,8 @@
 #pragma once
 
+// A file that must be new, as the export's temporary archive is: created exclusively under a
+// name stamped with the local time.
+
 #include <memory>
 #include <string>
 

@@ -4,18 +4,19 @@
 #include <string>
 
 #include "archive/ArchiveCopyCheck.h"
-#include "archive/ArchiveNames.h"
 #include "archive/CopyFileWithProgress.h"
+#include "archive/ExclusiveFile.h"
+#include "archive/ExportProfileNames.h"
 #include "archive/PartialFile.h"
 #include "archive/ProfileArchiver.h"
 #include "archive/ProgressBridge.h"
-#include "archive/TempNames.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/PathParts.h"
 #include "platform/Paths.h"
 #include "platform/Utf8.h"
 #include "profiles/AncestorFolders.h"
+#include "profiles/ExportSize.h"
 #include "profiles/ProfilesMgr.h"
 #include "profiles/Shortcut.h"
 #include "zip/ZipCancelled.h"
@@ -167,12 +168,8 @@ TlxExportEnd TlxProfileArchiver::CreateArchive(const std::string& DestPath,
                                                const TlxArchiveProgress& OnProgress,
                                                const std::atomic<bool>& Cancel, bool Verify,
                                                std::vector<std::string>* Leftovers) {
-  std::int64_t expected = 0;
-  for (const TlxProfile* profile : Profiles) {
-    if (profile->TotalSizeBytes() <= 0) continue;
-    expected += IncludeResources ? profile->TotalSizeBytes()
-                                 : profile->TotalSizeBytes() - profile->ResourcesSizeBytes();
-  }
+  // The same figure the space checks asked for, so that the progress ends where they expected.
+  const std::int64_t expected = ExportRequiredBytes(Profiles, IncludeResources);
 
   TlxProfileManifest manifest;
   auto file = CreateExclusiveFile(platform::TempFolder(), "LYProfileExport_" + LocalTimeStamp(),

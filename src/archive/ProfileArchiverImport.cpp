@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "archive/ArchiveManifestMember.h"
 #include "archive/CopyFolder.h"
 #include "archive/DescriptorRewrite.h"
 #include "archive/ExtractPlan.h"
-#include "archive/ImportNames.h"
+#include "archive/ImportFolderNames.h"
 #include "archive/ImportRenames.h"
 #include "archive/ImportTempFolder.h"
 #include "archive/InstalledFilesCheck.h"
 #include "archive/MediaDatabaseFixup.h"
 #include "archive/MediaNameRepair.h"
 #include "archive/ProfileArchiver.h"
+#include "archive/ProfileManifestRead.h"
 #include "archive/UnpackWriter.h"
 #include "platform/AccessControl.h"
 #include "platform/Error.h"
