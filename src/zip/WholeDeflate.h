@@ -10,14 +10,15 @@ struct libdeflate_decompressor;
 namespace lx::zip {
 
 // Members up to this size are deflated and inflated whole, in one call, rather than streamed:
-// libdeflate does that at more than twice zlib's speed for the same size, but only on a complete
-// buffer. A member held whole costs its size twice (raw and packed) on each of the two encoder
-// lanes, which keeps the export's memory well under 64 MiB; larger members stream through zlib.
+// libdeflate is faster than zlib at the same size (1.3 x deflating at the level below; inflating
+// in 55 % of zlib's instructions), but works only on a complete buffer. A member held whole costs
+// its size twice (raw and packed) on each of the two encoder lanes, which keeps the export's memory
+// well under 64 MiB; larger members stream through zlib.
 inline constexpr std::size_t kWholeMemberSize = 4 * 1024 * 1024;
 
 // One complete raw-deflate stream from a whole buffer. The level gives the archive the size zlib's
-// level 6 gave it (within a tenth of a percent on database files; libdeflate's own level 6 made
-// them 9 % larger).
+// level 6 gave it (0.1 % larger on database files; libdeflate's own level 6 made them 9 % larger,
+// see bench/README.md).
 class WholeCompressor {
  public:
   WholeCompressor();

@@ -15,7 +15,7 @@ class WholeCompressor;
 
 // Turns one member's raw bytes into its stored or raw-deflated form. The CRC-32 and the sizes are
 // taken from the very bytes fed in, so a source is read only once. Compressed bytes leave through
-// the sink as they come, never gathered whole.
+// the sink as they come; only a member small enough to deflate whole is gathered first.
 //
 // A member of up to kWholeMemberSize bytes, most files of a profile, is gathered and deflated
 // whole on the calling thread with libdeflate (see WholeCompressor); a larger one is deflated in
