@@ -1,6 +1,14 @@
 # Third-party libraries. Natively they come from Debian's packages; the MinGW build finds the
 # cross-built copies under LX_WIN_DEPS (see scripts/lib/windows-deps.sh).
 find_package(ZLIB REQUIRED)
+# libdeflate deflates and inflates whole members and computes the CRC-32. Debian's package has
+# no CMake files (its pkg-config file names only the library), and the MinGW build links the
+# static library cross-built under LX_WIN_DEPS, so both are found by their files.
+find_path(LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED)
+find_library(LIBDEFLATE_LIBRARY NAMES deflate libdeflate REQUIRED)
+add_library(lx_libdeflate INTERFACE)
+target_include_directories(lx_libdeflate SYSTEM INTERFACE ${LIBDEFLATE_INCLUDE_DIR})
+target_link_libraries(lx_libdeflate INTERFACE ${LIBDEFLATE_LIBRARY})
 find_package(RapidJSON QUIET)
 if(NOT RapidJSON_FOUND)
   find_path(RAPIDJSON_INCLUDE_DIRS rapidjson/document.h REQUIRED)

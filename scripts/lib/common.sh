@@ -28,7 +28,7 @@ lx_ensure_packages() {
 
 # What the native engine, command line and tests need.
 LX_NATIVE_PACKAGES=(cmake ninja-build g++ pkg-config python3 clang-format zlib1g-dev rapidjson-dev
-  libcli11-dev libgtest-dev libgmock-dev googletest libsqlite3-0)
+  libcli11-dev libgtest-dev libgmock-dev googletest libsqlite3-0 libdeflate-dev)
 # The window and the kit.
 # xdotool, xwd (x11-apps) and netpbm: the window test clicks and takes screenshots.
 LX_QT_PACKAGES=(qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core xvfb xauth x11-utils

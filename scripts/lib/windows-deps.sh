@@ -5,6 +5,7 @@
 #   - GoogleTest, cross-built from the sources Debian's googletest package installs;
 #   - sqlite3.dll, from Debian's source package of the installed SQLite, for the tests that load
 #     SQLite at run time;
+#   - libdeflate, a static library from Debian's source package of the installed libdeflate-dev;
 #   - RapidJSON and CLI11, header-only: links to the build machine's headers, so the cross build
 #     sees those two and nothing else of /usr/include.
 # Each library is rebuilt only when its version changes (a stamp file per library).
@@ -119,6 +120,25 @@ _lx_build_sqlite3() {
   _lx_mark_current sqlite3 "$version"
 }
 
+# Version 1.14 has a Makefile only (the CMake build came later): its static library alone is
+# built, no programs and no DLL, and installed under the name the toolchain's linker looks for.
+_lx_build_libdeflate() {
+  local version
+  version="$(dpkg-query -W -f='${source:Version}' libdeflate-dev)"
+  _lx_is_current libdeflate "$version" && return 0
+  lx_log "cross-building libdeflate $version"
+  [ -n "${LX_APT_OPTIONS+x}" ] || _lx_private_apt_setup
+  local work="$LX_DEPS_ROOT/work/libdeflate" source
+  source="$(_lx_fetch_source libdeflate "$version" "$work/src")"
+  make -C "$source" -j "$LX_JOBS" CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-ar \
+    libdeflatestatic.lib >"$work/make.log" 2>&1 || { tail -n 50 "$work/make.log" >&2; return 1; }
+  mkdir -p "$LX_WIN_DEPS/include" "$LX_WIN_DEPS/lib"
+  cp "$source/libdeflate.h" "$LX_WIN_DEPS/include/"
+  cp "$source/libdeflatestatic.lib" "$LX_WIN_DEPS/lib/libdeflate.a"
+  rm -rf "$work"
+  _lx_mark_current libdeflate "$version"
+}
+
 _lx_link_header_only() {
   mkdir -p "$LX_WIN_DEPS/include"
   local dir
@@ -136,6 +156,7 @@ lx_windows_deps() {
     _lx_link_header_only
     _lx_build_googletest
     _lx_build_sqlite3
+    _lx_build_libdeflate
   ) 9>"$LX_DEPS_ROOT/mingw-w64.lock"
 }
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "zip/BlockDeflater.h"
-#include "zip/BlockStream.h"
+#include "zip/WholeDeflate.h"
 
 namespace lx::zip {
 
@@ -27,11 +27,12 @@ void Encoder::Begin(Method method, Sink sink) {
   crc_ = 0;
   rawSize_ = 0;
   packedSize_ = 0;
+  whole_.clear();
+  inBlocks_ = false;
   block_.clear();
   dictionary_.clear();
   if (blocksSubmitted_ && deflater_) deflater_->Discard();
   blocksSubmitted_ = false;
-  if (method_ == Method::Deflate) block_.reserve(kBlockSize);
 }
 
 void Encoder::Feed(const void* data, std::size_t size) {
@@ -42,6 +43,22 @@ void Encoder::Feed(const void* data, std::size_t size) {
     Emit(p, size);
     return;
   }
+  if (!inBlocks_ && size <= kWholeMemberSize - whole_.size()) {
+    whole_.insert(whole_.end(), p, p + size);
+    return;
+  }
+  if (!inBlocks_) {
+    // Too large to hold whole after all: what was gathered goes first, in the blocks it would
+    // have had if the member had been known to be large, so the bytes stay the same.
+    inBlocks_ = true;
+    block_.reserve(kBlockSize);
+    FeedBlocks(whole_.data(), whole_.size());
+    whole_.clear();
+  }
+  FeedBlocks(p, size);
+}
+
+void Encoder::FeedBlocks(const unsigned char* p, std::size_t size) {
   while (size > 0) {
     // A full block goes only once more data shows it is not the member's last.
     if (block_.size() == kBlockSize) SubmitBlock();
@@ -67,15 +84,18 @@ void Encoder::SubmitBlock() {
 void Encoder::Finish() {
   if (method_ != Method::Deflate) return;
   const auto emit = [this](const unsigned char* data, std::size_t size) { Emit(data, size); };
-  if (blocksSubmitted_) {
+  if (inBlocks_) {
+    // More than the whole-member size was fed, so the first blocks are already submitted.
     deflater_->Submit(std::move(block_), std::move(dictionary_), true, emit);
     deflater_->Drain(emit);
     blocksSubmitted_ = false;
+    inBlocks_ = false;
   } else {
-    if (!stream_) stream_ = std::make_unique<BlockStream>();
-    const std::vector<unsigned char> out = stream_->Deflate(block_, {}, true);
+    if (!compressor_) compressor_ = std::make_unique<WholeCompressor>();
+    const std::vector<unsigned char> out = compressor_->Deflate(whole_.data(), whole_.size());
     Emit(out.data(), out.size());
   }
+  whole_.clear();
   block_.clear();
   dictionary_.clear();
 }

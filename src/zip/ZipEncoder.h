@@ -11,15 +11,17 @@
 namespace lx::zip {
 
 class BlockDeflater;
-class BlockStream;
+class WholeCompressor;
 
 // Turns one member's raw bytes into its stored or raw-deflated form. The CRC-32 and the sizes are
 // taken from the very bytes fed in, so a source is read only once. Compressed bytes leave through
-// the sink as they come, never gathered whole.
+// the sink as they come; only a member small enough to deflate whole is gathered first.
 //
-// A member of more than one block is deflated in independent blocks on every core (see
-// BlockDeflater); one of a single block, most files of a profile, is deflated on the calling
-// thread. Either way the bytes depend on the input alone.
+// A member of up to kWholeMemberSize bytes, most files of a profile, is gathered and deflated
+// whole on the calling thread with libdeflate (see WholeCompressor); a larger one is deflated in
+// independent blocks on every core with zlib (see BlockDeflater). The choice is made by the bytes
+// fed, not by the size the file had when opened, so a file that grows while read still ends in
+// the block path. Either way the bytes depend on the input alone.
 //
 // The encoder knows nothing about where its output goes: the writer's sink puts it into the
 // archive, and a pipelined writer could give a second encoder on another thread a sink that fills
@@ -49,17 +51,21 @@ class Encoder {
   static constexpr std::size_t kBlockSize = 1024 * 1024;
 
  private:
+  // Cuts `size` bytes into blocks for the block threads.
+  void FeedBlocks(const unsigned char* data, std::size_t size);
   // Hands the full block to the block threads; more of the member follows it.
   void SubmitBlock();
   void Emit(const unsigned char* data, std::size_t size);
 
   Method method_ = Method::Stored;
   Sink sink_;
+  std::vector<unsigned char> whole_;       // the member so far, while it fits kWholeMemberSize
+  bool inBlocks_ = false;                  // it did not: it goes to the block threads
   std::vector<unsigned char> block_;       // the member's block being filled
   std::vector<unsigned char> dictionary_;  // the 32 KiB before it
   bool blocksSubmitted_ = false;
-  std::unique_ptr<BlockStream> stream_;      // a single-block member's, on this thread
-  std::unique_ptr<BlockDeflater> deflater_;  // made for the first member of several blocks
+  std::unique_ptr<WholeCompressor> compressor_;  // made for the first member held whole
+  std::unique_ptr<BlockDeflater> deflater_;      // made for the first member of several blocks
   std::uint32_t crc_ = 0;
   std::uint64_t rawSize_ = 0;
   std::uint64_t packedSize_ = 0;

@@ -1,6 +1,6 @@
 #include "zip/ZipFormat.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,15 +34,9 @@ std::string DirectoryOverlapError(std::string_view member) {
 }
 
 std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t size) {
-  const auto* p = static_cast<const Bytef*>(data);
-  uLong value = crc;
-  while (size > 0) {
-    const auto step = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
-    value = crc32(value, p, step);
-    p += step;
-    size -= step;
-  }
-  return static_cast<std::uint32_t>(value);
+  // libdeflate's carry-less multiplication runs at several times zlib's speed here (see
+  // bench/README.md), and every member's bytes pass through it on export, import and check.
+  return libdeflate_crc32(crc, data, size);
 }
 
 }  // namespace lx::zip

@@ -9,6 +9,7 @@
 #include "platform/Error.h"
 #include "platform/Utf8.h"
 #include "zip/Cp437.h"
+#include "zip/WholeDeflate.h"
 #include "zip/ZipCancelled.h"
 #include "zip/ZipFileSource.h"
 
@@ -22,6 +23,19 @@ constexpr std::size_t kChunk = 1024 * 1024;
 
 [[noreturn]] void Damaged(const TlxZipEntry& entry) {
   throw Error("The archive member \"" + entry.name + "\" is damaged");
+}
+
+[[noreturn]] void CrcMismatch(const TlxZipEntry& entry) {
+  throw Error("CRC-32 mismatch in archive member \"" + entry.name + "\"");
+}
+
+// Whether a member is inflated whole. Both sizes come from the archive and may lie; they only
+// bound the buffers here, never beyond the whole-member size (and a deflate stream's stored
+// blocks, 5 bytes per 64 KiB, plus room), and a lie shows when the inflate does not fill the
+// buffer exactly.
+bool InflatesWhole(const TlxZipEntry& entry) {
+  return entry.uncompressedSize <= kWholeMemberSize &&
+         entry.compressedSize <= kWholeMemberSize + kWholeMemberSize / 1024 + 64;
 }
 
 // Sequential reads over one region of the archive, through a large buffer; nothing beyond the
@@ -354,13 +368,55 @@ void TlxZipReader::ExtractStored(const TlxZipEntry& entry, std::uint64_t start, 
     sink.Return(std::move(buffer), step);
     left -= step;
   }
-  if (crc != entry.crc) {
-    throw Error("CRC-32 mismatch in archive member \"" + entry.name + "\"");
+  if (crc != entry.crc) CrcMismatch(entry);
+}
+
+void TlxZipReader::InflateWhole(const TlxZipEntry& entry, std::uint64_t start, BufferSink& sink,
+                                const std::atomic<bool>* cancel) {
+  ThrowIfCancelled(cancel);
+  const auto inSize = static_cast<std::size_t>(entry.compressedSize);
+  const auto outSize = static_cast<std::size_t>(entry.uncompressedSize);
+  if (inBuffer_.size() < inSize) inBuffer_.resize(inSize);
+  ReadAt(start, inBuffer_.data(), inSize);
+  if (!decompressor_) decompressor_ = std::make_unique<WholeDecompressor>();
+  std::vector<unsigned char> out = sink.Borrow();
+  if (out.size() < outSize) {
+    // Inflated here first and lent out in pieces: the copy costs far less than the inflate.
+    sink.Return(std::move(out), 0);
+    wholeBuffer_.resize(outSize);
+    if (!decompressor_->Inflate(inBuffer_.data(), inSize, wholeBuffer_.data(), outSize)) {
+      Damaged(entry);
+    }
+    if (Crc32(0, wholeBuffer_.data(), outSize) != entry.crc) CrcMismatch(entry);
+    LendWhole(outSize, sink, cancel);
+    return;
+  }
+  // Straight into the lent buffer; nothing reaches the sink unless the member is sound.
+  const bool sound = decompressor_->Inflate(inBuffer_.data(), inSize, out.data(), outSize);
+  const bool crcMatches = sound && Crc32(0, out.data(), outSize) == entry.crc;
+  sink.Return(std::move(out), crcMatches ? outSize : 0);
+  if (!sound) Damaged(entry);
+  if (!crcMatches) CrcMismatch(entry);
+}
+
+void TlxZipReader::LendWhole(std::size_t size, BufferSink& sink, const std::atomic<bool>* cancel) {
+  std::size_t at = 0;
+  while (at < size) {
+    ThrowIfCancelled(cancel);
+    std::vector<unsigned char> buffer = sink.Borrow();
+    const std::size_t step = std::min(size - at, buffer.size());
+    std::copy_n(wholeBuffer_.data() + at, step, buffer.data());
+    sink.Return(std::move(buffer), step);
+    at += step;
   }
 }
 
 void TlxZipReader::ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start, BufferSink& sink,
                                    const std::atomic<bool>* cancel) {
+  if (InflatesWhole(entry)) {
+    InflateWhole(entry, start, sink, cancel);
+    return;
+  }
   if (inBuffer_.empty()) inBuffer_.resize(kChunk);
   InflateStream stream;
   if (!stream.ready) Damaged(entry);
@@ -398,9 +454,7 @@ void TlxZipReader::ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start
     if (produced == 0 && zs.avail_in == 0 && inLeft == 0) Damaged(entry);
   }
   if (written != entry.uncompressedSize) Damaged(entry);
-  if (crc != entry.crc) {
-    throw Error("CRC-32 mismatch in archive member \"" + entry.name + "\"");
-  }
+  if (crc != entry.crc) CrcMismatch(entry);
 }
 
 void TlxZipReader::ExtractTo(std::size_t index, platform::File& out,

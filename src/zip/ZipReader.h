@@ -16,6 +16,10 @@
 
 namespace lx {
 
+namespace zip {
+class WholeDecompressor;
+}
+
 // One member as the central directory describes it, with the Zip64 values already applied.
 struct TlxZipEntry {
   std::string name;  // UTF-8 (names without flag bit 11 are converted from code page 437)
@@ -102,6 +106,12 @@ class TlxZipReader {
                      const std::atomic<bool>* cancel);
   void ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start, BufferSink& sink,
                        const std::atomic<bool>* cancel);
+  // A member small enough to read and inflate in one go (its declared sizes fit the whole-member
+  // bound; a size that lies makes the inflate fail, as a stream that disagrees does below).
+  void InflateWhole(const TlxZipEntry& entry, std::uint64_t start, BufferSink& sink,
+                    const std::atomic<bool>* cancel);
+  // Hands the inflated member in `wholeBuffer_` to the sink in the buffers it lends.
+  void LendWhole(std::size_t size, BufferSink& sink, const std::atomic<bool>* cancel);
 
   std::unique_ptr<TlxZipSource> source_;
   std::uint64_t fileSize_ = 0;
@@ -112,6 +122,9 @@ class TlxZipReader {
   std::vector<std::size_t> next_;
   std::vector<unsigned char> inBuffer_;
   std::vector<unsigned char> outBuffer_;
+  std::vector<unsigned char>
+      wholeBuffer_;  // a member inflated whole, when a lent buffer is smaller
+  std::unique_ptr<zip::WholeDecompressor> decompressor_;
 };
 
 }  // namespace lx

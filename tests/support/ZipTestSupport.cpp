@@ -93,6 +93,25 @@ std::string RawDeflate(const std::string& data) {
   return out;
 }
 
+std::string RawInflate(const std::string& packed) {
+  z_stream zs{};
+  inflateInit2(&zs, -15);
+  std::string out;
+  char buffer[65536];
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  zs.avail_in = static_cast<uInt>(packed.size());
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    zs.next_out = reinterpret_cast<Bytef*>(buffer);
+    zs.avail_out = sizeof buffer;
+    rc = inflate(&zs, Z_NO_FLUSH);
+    out.append(buffer, sizeof buffer - zs.avail_out);
+  }
+  const bool whole = rc == Z_STREAM_END && zs.avail_in == 0;
+  inflateEnd(&zs);
+  return whole ? out : "(not one complete deflate stream)";
+}
+
 std::uint32_t Crc32Of(const std::string& data) {
   return static_cast<std::uint32_t>(
       crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));

@@ -33,6 +33,8 @@ namespace lx::test {
 
 // Raw deflate (no wrapper) at zlib's default level with a 15-bit window.
 std::string RawDeflate(const std::string& data);
+// What one complete raw deflate stream holds, or a note saying it is not one.
+std::string RawInflate(const std::string& packed);
 std::uint32_t Crc32Of(const std::string& data);
 
 // A raw deflate stream of `zeros` zero bytes (1 + a multiple of 258), built by hand so that a

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "zip/WholeDeflate.h"
 #include "zip/ZipEncoder.h"
 
 namespace lx::zip {
@@ -76,10 +77,16 @@ std::string Encode(Encoder& encoder, const std::string& raw, std::size_t feedSiz
   return packed;
 }
 
-// A member of many blocks is one standard stream holding the member, about as small as one
-// stream over the whole, and the same bytes however it is fed.
+// A member, deflated whole or in many blocks, is one standard stream holding the member, about as
+// small as one zlib stream over the whole, and the same bytes however it is fed: one that passes
+// the whole-member size in the middle of a feed goes to the blocks with what was gathered.
 TEST(BlockDeflate, ManyBlocksMakeOneStreamAsSmallAsASingleOne) {
-  const std::size_t sizes[] = {0, 1, Encoder::kBlockSize, Encoder::kBlockSize + 1,
+  const std::size_t sizes[] = {0,
+                               1,
+                               Encoder::kBlockSize,
+                               Encoder::kBlockSize + 1,
+                               kWholeMemberSize,
+                               kWholeMemberSize + 1,
                                9 * Encoder::kBlockSize + 12345};
   for (std::size_t size : sizes) {
     SCOPED_TRACE(size);

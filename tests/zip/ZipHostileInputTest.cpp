@@ -9,6 +9,7 @@
 #include "ZipTestSupport.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "zip/WholeDeflate.h"
 #include "zip/ZipReader.h"
 
 namespace lx {
@@ -171,6 +172,43 @@ TEST(ZipReaderHostileInput, DamagedArchivesGiveTheContainerErrors) {
     std::string bytes = good;
     c.damage(bytes, Locate(good));
     EXPECT_EQ(Outcome(bytes), c.expected) << c.what;
+  }
+}
+
+// A member small enough is inflated whole, a larger one streamed; a lie about its sizes gives the
+// same error either way, also when it moves the member across the bound (a large member that
+// declares a small size, a small one that declares a large size), and no buffer is sized from
+// the lie (the archive is a few megabytes; a buffer of the size declared would be 4 GiB).
+TEST(ZipReaderHostileInput, SizesThatLieGiveTheSameErrorsInflatedWholeOrStreamed) {
+  const std::string damaged = "The archive member \"m.txt\" is damaged";
+  const std::vector<std::pair<const char*, std::function<void(std::string&, std::size_t)>>> lies = {
+      {"uncompressed size one smaller",
+       [](std::string& b, std::size_t c) { PutLe32(b, c + 24, Le32(b, c + 24) - 1); }},
+      {"uncompressed size one larger",
+       [](std::string& b, std::size_t c) { PutLe32(b, c + 24, Le32(b, c + 24) + 1); }},
+      {"uncompressed size of 100", [](std::string& b, std::size_t c) { PutLe32(b, c + 24, 100); }},
+      {"uncompressed size far past the bound",
+       [](std::string& b, std::size_t c) { PutLe32(b, c + 24, 0xFFFFFFF0); }},
+      {"deflate stream cut short",
+       [](std::string& b, std::size_t c) { PutLe32(b, c + 20, Le32(b, c + 20) - 20); }},
+  };
+  for (const std::size_t size : {std::size_t{4000}, zip::kWholeMemberSize - 1,
+                                 zip::kWholeMemberSize, zip::kWholeMemberSize + 70000}) {
+    std::string text;
+    for (std::uint64_t i = 0; text.size() < size; ++i)
+      text += "line " + std::to_string(i * 7919 % 100003) + "\n";
+    text.resize(size);
+    const std::string good = test::BuildRawZip({{.name = "m.txt", .data = text, .deflate = true}});
+    ASSERT_EQ(Outcome(good), "ok") << size;
+    const std::size_t central = Le32(good, test::FindEndRecord(good) + 16);
+    for (const auto& [what, damage] : lies) {
+      std::string bytes = good;
+      damage(bytes, central);
+      EXPECT_EQ(Outcome(bytes), damaged) << what << ", " << size << " bytes";
+    }
+    std::string crc = good;
+    crc[central + 16] ^= 1;
+    EXPECT_EQ(Outcome(crc), "CRC-32 mismatch in archive member \"m.txt\"") << size;
   }
 }
 

@@ -45,11 +45,14 @@ TEST(ZipWriter, WritesTheProfileLayoutByteForByte) {
     writer.Close();
   }
   const std::string bytes = platform::ReadWholeFile(archive);
-  const std::string packed = test::RawDeflate(content);
+  // The deflate data is the compressor's to choose: it is checked by what it holds, everything
+  // around it byte for byte.
+  const std::string name1 = "profiles/Main/Main.lyp";
+  const std::string packed = bytes.substr(30 + name1.size(), Le32(bytes, 18));
+  EXPECT_EQ(test::RawInflate(packed), content);
   const std::uint32_t dos = zip::DosDateTimeFromUtc(stamp);
 
   // First local header, its name, then the raw deflate data with no descriptor after it.
-  const std::string name1 = "profiles/Main/Main.lyp";
   EXPECT_EQ(Le32(bytes, 0), 0x04034b50u);
   EXPECT_EQ(Le16(bytes, 4), 20);
   EXPECT_EQ(Le16(bytes, 6), 0x0800);
@@ -57,12 +60,10 @@ TEST(ZipWriter, WritesTheProfileLayoutByteForByte) {
   EXPECT_EQ(Le16(bytes, 10), dos & 0xFFFF);
   EXPECT_EQ(Le16(bytes, 12), dos >> 16);
   EXPECT_EQ(Le32(bytes, 14), test::Crc32Of(content));
-  EXPECT_EQ(Le32(bytes, 18), packed.size());
   EXPECT_EQ(Le32(bytes, 22), content.size());
   EXPECT_EQ(Le16(bytes, 26), name1.size());
   EXPECT_EQ(Le16(bytes, 28), 0);
   EXPECT_EQ(bytes.substr(30, name1.size()), name1);
-  EXPECT_EQ(bytes.substr(30 + name1.size(), packed.size()), packed);
 
   const std::size_t local2 = 30 + name1.size() + packed.size();
   EXPECT_EQ(Le32(bytes, local2), 0x04034b50u);
