@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "profiles/ExportSize.h"
 #include "transfer/RowTexts.h"
 #include "transfer/TransferSizes.h"
 

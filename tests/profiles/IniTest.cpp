@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "TempFolder.h"
 #include "platform/Error.h"
+#include "platform/FaultInjection.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "profiles/MemIniFile.h"
@@ -19,6 +23,26 @@ std::string ReadDataFolder(const std::string& path) {
   options.SetTree("Profile");
   return options.ReadString("AppInstDataDir", "<default>");
 }
+
+// While alive and not released, every open of one file for reading fails as a file another
+// program holds does.
+class HeldFile : public platform::FaultHook {
+ public:
+  explicit HeldFile(std::string path) : path_(std::move(path)) { platform::SetFaultHook(this); }
+  ~HeldFile() override { platform::SetFaultHook(nullptr); }
+  void Release() { held_ = false; }
+  bool Refused() const { return refused_; }
+  std::string FailureFor(platform::FileCall call, const std::string& path) override {
+    if (call != platform::FileCall::OpenForRead || path != path_ || !held_) return {};
+    refused_ = true;
+    return "The process cannot access the file because it is being used by another process.";
+  }
+
+ private:
+  const std::string path_;
+  std::atomic<bool> held_{true};
+  std::atomic<bool> refused_{false};
+};
 
 TEST(IniTest, TextRules) {
   struct Case {
@@ -178,20 +202,21 @@ TEST(IniTest, ForceCreateMakesTheFile) {
 // for every user and system) is read once it can be.
 TEST(IniTest, LoadWaitsForAFileThatBecomesReadable) {
   test::TempFolder temp;
-  std::string path = temp / "busy.lyp";
-  test::MakeFolder(path);
+  const std::string path = temp / "busy.lyp";
+  platform::WriteWholeFile(path, "[Profile]\nAppInstDataDir=after the wait\n");
+  // The file is there all along but cannot be opened for a while, as when the host still holds
+  // it. (Swapping a folder in its place for a real file left a moment with nothing there, which
+  // reads as a profile without a descriptor.)
+  HeldFile held(path);
   std::thread release([&] {
-    // The new file is written aside and renamed into place, so that the loader never meets it
-    // created but still empty (which reads as a descriptor without values).
-    platform::WriteWholeFile(path + ".new", "[Profile]\nAppInstDataDir=after the wait\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    platform::RemoveFolderTree(path);
-    platform::RenameFile(path + ".new", path, false);
+    held.Release();
   });
   std::string value;
   EXPECT_NO_THROW(value = ReadDataFolder(path));
   release.join();
   EXPECT_EQ(value, "after the wait");
+  EXPECT_TRUE(held.Refused());
 }
 
 TEST(IniTest, LoadGivesUpAfterTheRetryPeriod) {
