@@ -417,7 +417,8 @@ void TlxZipReader::ExtractDeflated(const TlxZipEntry& entry, std::uint64_t start
     InflateWhole(entry, start, sink, cancel);
     return;
   }
-  if (inBuffer_.empty()) inBuffer_.resize(kChunk);
+  // A member inflated whole may have left the buffer at its own, smaller size.
+  if (inBuffer_.size() < kChunk) inBuffer_.resize(kChunk);
   InflateStream stream;
   if (!stream.ready) Damaged(entry);
   z_stream& zs = stream.zs;

@@ -111,5 +111,34 @@ TEST(ZipMemorySource, ClosedOrEmptyReadsNothing) {
   EXPECT_EQ(ErrorOf([] { TlxZipReader none(std::unique_ptr<TlxZipSource>{}); }), zip::kErrRead);
 }
 
+// Counts the reads the reader asks of an archive in memory.
+class CountingSource : public TlxZipMemorySource {
+ public:
+  using TlxZipMemorySource::TlxZipMemorySource;
+  void ReadAt(std::uint64_t offset, void* buffer, std::size_t size) override {
+    ++reads;
+    TlxZipMemorySource::ReadAt(offset, buffer, size);
+  }
+  int reads = 0;
+};
+
+TEST(ZipMemorySource, ALargeMemberAfterASmallOneIsReadInLargeSteps) {
+  // A tiny member is inflated whole; the large one after it streams, and must not stream
+  // through a buffer the tiny one left behind at its own size.
+  std::string large(6 * 1024 * 1024, '\0');
+  std::uint32_t state = 1;
+  for (char& c : large) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+  const std::string bytes =
+      test::BuildRawZip({{"small.txt", "tiny", true}, {"large.bin", large, true}});
+  auto source = std::make_unique<CountingSource>(bytes);
+  CountingSource& counted = *source;
+  TlxZipReader reader(std::move(source));
+  EXPECT_EQ(reader.Read("small.txt"), "tiny");
+  const int before = counted.reads;
+  EXPECT_EQ(reader.Read("large.bin"), large);
+  // Six mebibytes in steps of one, with the local header's reads besides.
+  EXPECT_LE(counted.reads - before, 16);
+}
+
 }  // namespace
 }  // namespace lx
