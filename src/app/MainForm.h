@@ -178,7 +178,7 @@ class TForm_Main : public TlxForm {
   void SwitchPage();
   // Shows the page and puts the focus on its tab (the page just hidden may have had it), from
   // where Tab leads into the page. Not while a run owns the window.
-  void ShowPage(TlxMode mode);
+  void GoToMode(TlxMode mode);
   // Up, Down, PageUp, PageDown, Home and End scroll the finished page's summary; false for
   // any other key.
   bool ScrollSummary(int key);

@@ -1,5 +1,6 @@
 // The window's controls as designed: texts, docking, sizes and styles. Behaviour lives in the
 // other MainForm files.
+#include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -136,7 +137,9 @@ void AddBottomSpacer(QVBoxLayout* column) {
 
 void TForm_Main::BuildDesign() {
   setWindowTitle(QString::fromLatin1(kDesignCaption));
-  setWindowIcon(ProgramIcon());
+  // Drawn once for every window of the program, the message dialogs included; the window takes
+  // it from the application.
+  if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(ProgramIcon());
   resize(kClientWidth, kClientHeight);
   setMinimumSize(kMinWidth, kMinHeight);
   auto* root = Column(this, 0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QShortcut>
+#include <utility>
 #include <vector>
 
 #include "MainForm.h"
@@ -36,12 +37,12 @@ void TForm_Main::ConnectKeys() {
   for (const TlxMode mode : {modeExport, modeImport}) {
     const int letter = mode == modeExport ? Qt::Key_E : Qt::Key_I;
     auto* go = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(letter))), this);
-    connect(go, &QShortcut::activated, this, [this, mode] { ShowPage(mode); });
+    connect(go, &QShortcut::activated, this, [this, mode] { GoToMode(mode); });
   }
   ApplyTabOrder();
 }
 
-void TForm_Main::ShowPage(TlxMode mode) {
+void TForm_Main::GoToMode(TlxMode mode) {
   if (IsBusy()) return;
   SelectTab(mode);
   (mode == modeImport ? Button_Import : Button_Export)->setFocus(Qt::TabFocusReason);
@@ -49,7 +50,7 @@ void TForm_Main::ShowPage(TlxMode mode) {
 
 void TForm_Main::SwitchPage() {
   // Two pages: forward and back both lead to the other one. Not while a run owns the window.
-  ShowPage(FMode == modeExport ? modeImport : modeExport);
+  GoToMode(FMode == modeExport ? modeImport : modeExport);
 }
 
 void TForm_Main::SelectTab(TlxMode mode) {
@@ -59,41 +60,29 @@ void TForm_Main::SelectTab(TlxMode mode) {
 }
 
 bool TForm_Main::ScrollSummary(int key) {
-  QScrollBar* bar = ScrollBox_Result->VScrollBar();
-  switch (key) {
-    case Qt::Key_Up:
-      bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  static constexpr std::pair<int, QAbstractSlider::SliderAction> kScrollKeys[] = {
+      {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
+      {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
+      {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+      {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+      {Qt::Key_Home, QAbstractSlider::SliderToMinimum},
+      {Qt::Key_End, QAbstractSlider::SliderToMaximum}};
+  for (const auto& [scrollKey, action] : kScrollKeys) {
+    if (scrollKey == key) {
+      ScrollBox_Result->VScrollBar()->triggerAction(action);
       return true;
-    case Qt::Key_Down:
-      bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-      return true;
-    case Qt::Key_PageUp:
-      bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-      return true;
-    case Qt::Key_PageDown:
-      bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-      return true;
-    case Qt::Key_Home:
-      bar->triggerAction(QAbstractSlider::SliderToMinimum);
-      return true;
-    case Qt::Key_End:
-      bar->triggerAction(QAbstractSlider::SliderToMaximum);
-      return true;
-    default:
-      return false;
+    }
   }
+  return false;
 }
 
 bool TForm_Main::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Button_ResultBack && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
-    if (plain && ScrollSummary(key->key())) return true;
-  }
+  if (event->type() != QEvent::KeyPress) return TlxForm::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+  if (watched == Button_ResultBack && plain && ScrollSummary(key->key())) return true;
   auto* tab = qobject_cast<TlxSpeedButton*>(watched);
-  if (tab && (tab == Button_Export || tab == Button_Import) && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+  if (tab && (tab == Button_Export || tab == Button_Import)) {
     switch (plain ? key->key() : 0) {
       case Qt::Key_Left:
       case Qt::Key_Right:

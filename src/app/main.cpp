@@ -1,6 +1,5 @@
 #include "app/Application.h"
 #include "app/MainForm.h"
-#include "app/ProgramIcon.h"
 #include "app/SizePass.h"
 #include "kit/MessageDlgQt.h"
 #include "kit/Style.h"
@@ -10,8 +9,6 @@ int main(int argc, char** argv) {
   lx::TlxApplication application(argc, argv);
   lx::TlxStyle::Install();
   lx::TlxMessageDlgQt::Register();
-  // The message dialogs show it in their captions too.
-  lx::TlxApplication::setWindowIcon(lx::ProgramIcon());
   int exitCode = 0;
   {
     lx::TForm_Main form;
