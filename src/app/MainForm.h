@@ -101,60 +101,6 @@ class TForm_Main : public TlxForm {
   // The message of a failed profile discovery at start-up, "" when it found every profile.
   const std::string& DiscoveryError() const { return FDiscoveryError; }
 
-  // Controls, named by kind and role.
-  TlxStyledLayout* Layout_Header = nullptr;
-  TlxLabel* Label_Title = nullptr;
-  TlxLabel* Label_Description = nullptr;
-  TlxStyledLayout* Panel_TabButtons = nullptr;
-  TlxSpeedButton* Button_Export = nullptr;
-  TlxSpeedButton* Button_Import = nullptr;
-  TlxStyledLayout* Layout_Content = nullptr;
-  TlxTabControl* TabControl_Main = nullptr;
-  QWidget* TabItem_Export = nullptr;
-  QWidget* TabItem_Import = nullptr;
-  QWidget* TabItem_Progress = nullptr;
-
-  TlxStyledLayout* Layout_Export = nullptr;
-  TlxStyledLayout* Layout_Export_Selection = nullptr;
-  TlxLabel* Label_ProfilesHeader = nullptr;
-  TlxCheckBox* CheckBox_SelectAllExport = nullptr;
-  TlxStyledLayout* Layout_Export_Selection_Scroll = nullptr;
-  TlxLabel* Label_ExportNotice = nullptr;
-  TlxLabel* Label_ExportTotalSize = nullptr;
-  TlxCheckBox* CheckBox_IncludeResources = nullptr;
-  TlxStyledLayout* Layout_ExportDest = nullptr;
-  TlxLabel* Label_Destination = nullptr;
-  TlxEdit* Edit_ExportPath = nullptr;
-  TlxButton* Button_BrowseExport = nullptr;
-  TlxButton* Button_DoExport = nullptr;
-
-  TlxStyledLayout* Layout_Import = nullptr;
-  TlxStyledLayout* Layout_ImportSource = nullptr;
-  TlxLabel* Label_Source = nullptr;
-  TlxEdit* Edit_ImportPath = nullptr;
-  TlxButton* Button_BrowseImport = nullptr;
-  TlxStyledLayout* Layout_Import_Selection = nullptr;
-  TlxLabel* Label_ImportProfiles = nullptr;
-  TlxCheckBox* CheckBox_SelectAllImport = nullptr;
-  TlxStyledLayout* Layout_Import_Selection_Scroll = nullptr;
-  TlxLabel* Label_ImportNotice = nullptr;
-  TlxLabel* Label_ImportTotalSize = nullptr;
-  TlxLabel* Label_ImportTarget = nullptr;
-  TlxComboBox* ComboBox_TargetVersion = nullptr;
-  TlxButton* Button_DoImport = nullptr;
-
-  TlxStyledLayout* Layout_Progress = nullptr;
-  TlxLabel* Label_Status = nullptr;
-  TlxProgressBar* ProgressBar_Main = nullptr;
-  TlxButton* Button_Cancel = nullptr;
-  TlxStyledLayout* Layout_StatusResult = nullptr;
-  // The icon and the summary, which scrolls when it is longer than the page (an import of many
-  // profiles); the way back stays below it.
-  TlxScrollBox* ScrollBox_Result = nullptr;
-  TlxGlyph* Image_Result = nullptr;
-  TlxLabel* Label_Result = nullptr;
-  TlxButton* Button_ResultBack = nullptr;
-
   // The colour of the result text for each way a run ends: legible on the dark background.
   static QColor ResultColor(TlxRunEnd end);
   // How the last result is shown: the icon's name in the message icons and the text's look.
@@ -212,6 +158,61 @@ class TForm_Main : public TlxForm {
       std::function<TlxRunOutcome(const TlxArchiveProgress&, const std::atomic<bool>&)> body);
   void SetResultLook(TlxRunEnd end);
   void WorkerTerminated(std::uint64_t workerId);
+
+  // Controls, named by kind and role; each carries its member name as its object name, by which
+  // the tests find it.
+  TlxStyledLayout* Layout_Header = nullptr;
+  TlxLabel* Label_Title = nullptr;
+  TlxLabel* Label_Description = nullptr;
+  TlxStyledLayout* Panel_TabButtons = nullptr;
+  TlxSpeedButton* Button_Export = nullptr;
+  TlxSpeedButton* Button_Import = nullptr;
+  TlxStyledLayout* Layout_Content = nullptr;
+  TlxTabControl* TabControl_Main = nullptr;
+  QWidget* TabItem_Export = nullptr;
+  QWidget* TabItem_Import = nullptr;
+  QWidget* TabItem_Progress = nullptr;
+
+  TlxStyledLayout* Layout_Export = nullptr;
+  TlxStyledLayout* Layout_Export_Selection = nullptr;
+  TlxLabel* Label_ProfilesHeader = nullptr;
+  TlxCheckBox* CheckBox_SelectAllExport = nullptr;
+  TlxStyledLayout* Layout_Export_Selection_Scroll = nullptr;
+  TlxLabel* Label_ExportNotice = nullptr;
+  TlxLabel* Label_ExportTotalSize = nullptr;
+  TlxCheckBox* CheckBox_IncludeResources = nullptr;
+  TlxStyledLayout* Layout_ExportDest = nullptr;
+  TlxLabel* Label_Destination = nullptr;
+  TlxEdit* Edit_ExportPath = nullptr;
+  TlxButton* Button_BrowseExport = nullptr;
+  TlxButton* Button_DoExport = nullptr;
+
+  TlxStyledLayout* Layout_Import = nullptr;
+  TlxStyledLayout* Layout_ImportSource = nullptr;
+  TlxLabel* Label_Source = nullptr;
+  TlxEdit* Edit_ImportPath = nullptr;
+  TlxButton* Button_BrowseImport = nullptr;
+  TlxStyledLayout* Layout_Import_Selection = nullptr;
+  TlxLabel* Label_ImportProfiles = nullptr;
+  TlxCheckBox* CheckBox_SelectAllImport = nullptr;
+  TlxStyledLayout* Layout_Import_Selection_Scroll = nullptr;
+  TlxLabel* Label_ImportNotice = nullptr;
+  TlxLabel* Label_ImportTotalSize = nullptr;
+  TlxLabel* Label_ImportTarget = nullptr;
+  TlxComboBox* ComboBox_TargetVersion = nullptr;
+  TlxButton* Button_DoImport = nullptr;
+
+  TlxStyledLayout* Layout_Progress = nullptr;
+  TlxLabel* Label_Status = nullptr;
+  TlxProgressBar* ProgressBar_Main = nullptr;
+  TlxButton* Button_Cancel = nullptr;
+  TlxStyledLayout* Layout_StatusResult = nullptr;
+  // The icon and the summary, which scrolls when it is longer than the page (an import of many
+  // profiles); the way back stays below it.
+  TlxScrollBox* ScrollBox_Result = nullptr;
+  TlxGlyph* Image_Result = nullptr;
+  TlxLabel* Label_Result = nullptr;
+  TlxButton* Button_ResultBack = nullptr;
 
   TlxMode FMode = modeExport;
   // The page the last run started from: the finished page leads back to it.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QTest>
+#include <QWidget>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -116,6 +117,24 @@ class DialogRecorder : public IlxMessageDlg {
     return defaultResult;
   }
 };
+
+// A control of the window, found by its object name. A name that finds nothing, more than one
+// widget or a widget of another kind stops the program with a message naming the control: a
+// renamed control then fails loudly rather than as a null pointer somewhere in a test.
+template <class T>
+T& Control(const QWidget& form, const char* name) {
+  const QList<QObject*> found = form.findChildren<QObject*>(QString::fromLatin1(name));
+  if (found.size() != 1) {
+    qFatal("Control %s: the window has %d children of that name, not one.", name,
+           int(found.size()));
+  }
+  T* control = qobject_cast<T*>(found.front());
+  if (!control) {
+    qFatal("Control %s: a %s, not a %s.", name, found.front()->metaObject()->className(),
+           T::staticMetaObject.className());
+  }
+  return *control;
+}
 
 inline void StartKit() {
   if (QFontDatabase::families().isEmpty())

@@ -29,11 +29,12 @@ using namespace lx::test;
 namespace {
 
 void WaitForSizes(TForm_Main& form) {
-  QTRY_VERIFY_WITH_TIMEOUT(form.Button_DoExport->isEnabled(), 60000);
+  QTRY_VERIFY_WITH_TIMEOUT(Control<TlxButton>(form, "Button_DoExport").isEnabled(), 60000);
 }
 
 void WaitForResult(TForm_Main& form) {
-  QTRY_VERIFY_WITH_TIMEOUT(!form.IsBusy() && !form.Layout_StatusResult->isHidden(), 120000);
+  QTRY_VERIFY_WITH_TIMEOUT(
+      !form.IsBusy() && !Control<TlxStyledLayout>(form, "Layout_StatusResult").isHidden(), 120000);
 }
 
 // Exports every local profile of the sandbox into `path` through the window.
@@ -46,7 +47,7 @@ void ExportAll(TForm_Main& form, const std::string& path) {
 }
 
 void ChooseArchive(TForm_Main& form, const std::string& path) {
-  form.Button_TabSelect(form.Button_Import);
+  form.Button_TabSelect(&Control<TlxSpeedButton>(form, "Button_Import"));
   TlxFileDialog::SetNextFileName(QString::fromStdString(path));
   form.Button_BrowseImportClick();
 }
@@ -77,17 +78,19 @@ struct PaintedTexts : QObject {
 
 // The finished page: the outcome's icon and colour, and the one button back, focused.
 void ExpectFinishedPage(TForm_Main& form, TlxRunEnd end, const char* back) {
-  QCOMPARE(form.TabControl_Main->TabIndex(), 2);
+  QCOMPARE(Control<TlxTabControl>(form, "TabControl_Main").TabIndex(), 2);
   QCOMPARE(form.ResultEnd(), end);
   const char* icon = end == TlxRunEnd::Succeeded   ? "information"
                      : end == TlxRunEnd::Cancelled ? "warning"
                                                    : "error";
-  QCOMPARE(form.Image_Result->PictureHelper().ImageName(), QString::fromLatin1(icon));
-  QVERIFY(form.Image_Result->HasContent());
-  QCOMPARE(form.Label_Result->TextColor(), TForm_Main::ResultColor(end));
-  QVERIFY(!form.Button_ResultBack->isHidden());
-  QCOMPARE(form.Button_ResultBack->text(), QString::fromLatin1(back));
-  QVERIFY(form.Button_ResultBack->Default() && form.Button_ResultBack->Cancel());
+  QCOMPARE(Control<TlxGlyph>(form, "Image_Result").PictureHelper().ImageName(),
+           QString::fromLatin1(icon));
+  QVERIFY(Control<TlxGlyph>(form, "Image_Result").HasContent());
+  QCOMPARE(Control<TlxLabel>(form, "Label_Result").TextColor(), TForm_Main::ResultColor(end));
+  QVERIFY(!Control<TlxButton>(form, "Button_ResultBack").isHidden());
+  QCOMPARE(Control<TlxButton>(form, "Button_ResultBack").text(), QString::fromLatin1(back));
+  QVERIFY(Control<TlxButton>(form, "Button_ResultBack").Default() &&
+          Control<TlxButton>(form, "Button_ResultBack").Cancel());
 }
 
 }  // namespace
@@ -103,13 +106,13 @@ class MainFormRunTest : public QObject {
     const std::string archive = sandbox / "All.lyprofile";
     TForm_Main form;
     ExportAll(form, archive);
-    QCOMPARE(form.Label_Result->text(),
+    QCOMPARE(Control<TlxLabel>(form, "Label_Result").text(),
              QStringLiteral("Profiles exported successfully to:\n") +
                  QString::fromStdString(archive) + QStringLiteral("\n\nArchive size: ") +
                  QString::fromStdString(FormatByteSize(platform::FileSizeOf(archive))));
     ExpectFinishedPage(form, TlxRunEnd::Succeeded, "Back to Export Profiles");
     QVERIFY(!form.WorkerRunning());
-    QVERIFY(form.Button_Export->isEnabled());
+    QVERIFY(Control<TlxSpeedButton>(form, "Button_Export").isEnabled());
     auto manifest = TlxProfileArchiver::ReadArchiveManifest(archive);
     QVERIFY(manifest);
     QCOMPARE(int(manifest->Profiles.size()), 6);
@@ -120,16 +123,17 @@ class MainFormRunTest : public QObject {
     QCOMPARE(form.ImportList().Count(), 6);
     QVERIFY(form.ImportList().GetItem(0)->Text().startsWith(
         QStringLiteral("(Lyrimo 2007-2009) Classic \u2014 ")));
-    QVERIFY(form.Button_DoImport->isEnabled());
-    QVERIFY2(form.Label_ImportNotice->isHidden(), qPrintable(form.Label_ImportNotice->text()));
+    QVERIFY(Control<TlxButton>(form, "Button_DoImport").isEnabled());
+    QVERIFY2(Control<TlxLabel>(form, "Label_ImportNotice").isHidden(),
+             qPrintable(Control<TlxLabel>(form, "Label_ImportNotice").text()));
 
     // Three of six (Classic, Profile 2, Gottesdienst Ä) into Lyrimo 7.
     for (int i : {1, 3, 5}) form.ImportList().GetItem(i)->SetIsChecked(false);
-    form.ComboBox_TargetVersion->SetItemIndex(0);
+    Control<TlxComboBox>(form, "ComboBox_TargetVersion").SetItemIndex(0);
     form.Button_DoImportClick();
     WaitForResult(form);
     // Every profile with the name it got.
-    QCOMPARE(form.Label_Result->text(),
+    QCOMPARE(Control<TlxLabel>(form, "Label_Result").text(),
              QStringLiteral("Profiles imported successfully.\n\nInstalled profiles:\n  Classic\n"
                             "  Profile 2 \u2192 Profile 2_1\n  Gottesdienst \u00c4"));
     ExpectFinishedPage(form, TlxRunEnd::Succeeded, "Back to Import Profiles");
@@ -142,14 +146,16 @@ class MainFormRunTest : public QObject {
              (std::vector<std::string>{"Classic", "Gottesdienst Ä", "Profile 2_1"}));
 
     // The same archive again, every profile into Lyrimo 8: the taken names are numbered.
-    form.Button_TabSelect(form.Button_Import);
-    form.CheckBox_SelectAllImport->SetIsChecked(true);
-    form.ComboBox_TargetVersion->SetItemIndex(1);
+    form.Button_TabSelect(&Control<TlxSpeedButton>(form, "Button_Import"));
+    Control<TlxCheckBox>(form, "CheckBox_SelectAllImport").SetIsChecked(true);
+    Control<TlxComboBox>(form, "ComboBox_TargetVersion").SetItemIndex(1);
     form.Button_DoImportClick();
     WaitForResult(form);
-    QVERIFY(form.Label_Result->text().startsWith(
-        QStringLiteral("Profiles imported successfully.\n\nInstalled profiles:\n  Classic \u2192 "
-                       "Classic_1\n")));
+    QVERIFY(Control<TlxLabel>(form, "Label_Result")
+                .text()
+                .startsWith(QStringLiteral(
+                    "Profiles imported successfully.\n\nInstalled profiles:\n  Classic \u2192 "
+                    "Classic_1\n")));
     QCOMPARE(int(sandbox.Names("Public Documents/Corvanta/Lyrimo").size()), 9);
     QVERIFY(sandbox.Names("Temp").empty());
   }
@@ -163,18 +169,18 @@ class MainFormRunTest : public QObject {
     form.Button_DoExportClick();
     QVERIFY(form.IsBusy());
     form.Button_CancelClick();
-    QCOMPARE(form.Label_Status->text(), QStringLiteral("Cancelling..."));
+    QCOMPARE(Control<TlxLabel>(form, "Label_Status").text(), QStringLiteral("Cancelling..."));
     form.Button_CancelClick();  // a second press does the same again
     QVERIFY(form.CancelRequested());
     WaitForResult(form);
-    QCOMPARE(form.Label_Result->text(), QStringLiteral("Export cancelled."));
+    QCOMPARE(Control<TlxLabel>(form, "Label_Result").text(), QStringLiteral("Export cancelled."));
     ExpectFinishedPage(form, TlxRunEnd::Cancelled, "Back to Export Profiles");
     QVERIFY(!std::filesystem::exists(archive));
     QVERIFY(sandbox.Names("Temp").empty());
     // The window is usable again: the tab buttons lead back to the pages.
-    QVERIFY(form.Panel_TabButtons->isEnabled());
-    form.Button_TabSelect(form.Button_Export);
-    QCOMPARE(form.TabControl_Main->TabIndex(), 0);
+    QVERIFY(Control<TlxStyledLayout>(form, "Panel_TabButtons").isEnabled());
+    form.Button_TabSelect(&Control<TlxSpeedButton>(form, "Button_Export"));
+    QCOMPARE(Control<TlxTabControl>(form, "TabControl_Main").TabIndex(), 0);
   }
 
   void EscapeCancelsARunAndEnterStartsOne() {
@@ -190,13 +196,13 @@ class MainFormRunTest : public QObject {
     QTest::keyClick(&form, Qt::Key_Escape);  // Cancel is the window's cancel button
     QVERIFY(form.CancelRequested());
     WaitForResult(form);
-    QCOMPARE(form.Label_Result->text(), QStringLiteral("Export cancelled."));
+    QCOMPARE(Control<TlxLabel>(form, "Label_Result").text(), QStringLiteral("Export cancelled."));
     QVERIFY(form.isVisible());
     // On the finished page Escape leads back to where the run started.
-    QCOMPARE(QApplication::focusWidget(), form.Button_ResultBack);
+    QCOMPARE(QApplication::focusWidget(), &Control<TlxButton>(form, "Button_ResultBack"));
     QTest::keyClick(&form, Qt::Key_Escape);
-    QCOMPARE(form.TabControl_Main->TabIndex(), 0);
-    QVERIFY(form.Button_Export->IsSelected());
+    QCOMPARE(Control<TlxTabControl>(form, "TabControl_Main").TabIndex(), 0);
+    QVERIFY(Control<TlxSpeedButton>(form, "Button_Export").IsSelected());
   }
 
   // No mouse event anywhere: Tab, Space, Enter, the arrows and Ctrl+Tab do it all.
@@ -212,40 +218,44 @@ class MainFormRunTest : public QObject {
     TabTo(form.ExportList().GetItem(1)->CheckBox_Profile);
     Key(Qt::Key_Space);  // leave the second profile out
     QVERIFY(!form.ExportList().GetItem(1)->IsChecked());
-    TabTo(form.Button_BrowseExport);
+    TabTo(&Control<TlxButton>(form, "Button_BrowseExport"));
     TlxFileDialog::SetNextFileName(QString::fromStdString(archive));
     Key(Qt::Key_Space);
-    QCOMPARE(form.Edit_ExportPath->Text(), QString::fromStdString(archive));
+    QCOMPARE(Control<TlxEdit>(form, "Edit_ExportPath").Text(), QString::fromStdString(archive));
     Key(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.Button_DoExport);
+    QCOMPARE(QApplication::focusWidget(), &Control<TlxButton>(form, "Button_DoExport"));
     Key(Qt::Key_Return);
     WaitForResult(form);
-    QVERIFY2(form.Label_Result->text().startsWith(QStringLiteral("Profiles exported")),
-             qPrintable(form.Label_Result->text()));
+    QVERIFY2(Control<TlxLabel>(form, "Label_Result")
+                 .text()
+                 .startsWith(QStringLiteral("Profiles exported")),
+             qPrintable(Control<TlxLabel>(form, "Label_Result").text()));
     QCOMPARE(int(TlxProfileArchiver::ReadArchiveManifest(archive)->Profiles.size()), 5);
-    QCOMPARE(QApplication::focusWidget(), form.Button_ResultBack);
+    QCOMPARE(QApplication::focusWidget(), &Control<TlxButton>(form, "Button_ResultBack"));
     Key(Qt::Key_Return);
-    QCOMPARE(form.TabControl_Main->TabIndex(), 0);
+    QCOMPARE(Control<TlxTabControl>(form, "TabControl_Main").TabIndex(), 0);
 
     Key(Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(form.TabControl_Main->TabIndex(), 1);
+    QCOMPARE(Control<TlxTabControl>(form, "TabControl_Main").TabIndex(), 1);
     Key(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.Button_BrowseImport);
+    QCOMPARE(QApplication::focusWidget(), &Control<TlxButton>(form, "Button_BrowseImport"));
     TlxFileDialog::SetNextFileName(QString::fromStdString(archive));
     Key(Qt::Key_Return);
     QCOMPARE(form.ImportList().Count(), 5);
-    TabTo(form.ComboBox_TargetVersion);
+    TabTo(&Control<TlxComboBox>(form, "ComboBox_TargetVersion"));
     Key(Qt::Key_Up);  // Lyrimo 7
-    QCOMPARE(form.ComboBox_TargetVersion->ItemIndex(), 0);
-    TabTo(form.Button_DoImport);
+    QCOMPARE(Control<TlxComboBox>(form, "ComboBox_TargetVersion").ItemIndex(), 0);
+    TabTo(&Control<TlxButton>(form, "Button_DoImport"));
     Key(Qt::Key_Space);
     WaitForResult(form);
-    QVERIFY2(form.Label_Result->text().startsWith(
-                 QStringLiteral("Profiles imported successfully.\n\nInstalled profiles:\n")),
-             qPrintable(form.Label_Result->text()));
+    QVERIFY2(
+        Control<TlxLabel>(form, "Label_Result")
+            .text()
+            .startsWith(QStringLiteral("Profiles imported successfully.\n\nInstalled profiles:\n")),
+        qPrintable(Control<TlxLabel>(form, "Label_Result").text()));
     QCOMPARE(int(sandbox.Names("Public Documents/Corvanta/Lyrimo").size()), 5);
     Key(Qt::Key_Escape);
-    QCOMPARE(form.TabControl_Main->TabIndex(), 1);
+    QCOMPARE(Control<TlxTabControl>(form, "TabControl_Main").TabIndex(), 1);
   }
 
   void AFailedRunLooksFailedAndLeadsBack() {
@@ -267,14 +277,16 @@ class MainFormRunTest : public QObject {
     // A destination that is a folder: the run itself fails.
     const std::string taken = sandbox / "Taken.lyprofile";
     MakeFolder(taken);
-    form.Edit_ExportPath->SetText(QString::fromStdString(taken));
+    Control<TlxEdit>(form, "Edit_ExportPath").SetText(QString::fromStdString(taken));
     form.Button_DoExportClick();
     WaitForResult(form);
-    QVERIFY2(form.Label_Result->text().startsWith(QStringLiteral("Export failed: ")),
-             qPrintable(form.Label_Result->text()));
+    QVERIFY2(Control<TlxLabel>(form, "Label_Result")
+                 .text()
+                 .startsWith(QStringLiteral("Export failed: ")),
+             qPrintable(Control<TlxLabel>(form, "Label_Result").text()));
     ExpectFinishedPage(form, TlxRunEnd::Failed, "Back to Export Profiles");
-    QTest::keyClick(form.Button_ResultBack, Qt::Key_Return);
-    QCOMPARE(form.TabControl_Main->TabIndex(), 0);
+    QTest::keyClick(&Control<TlxButton>(form, "Button_ResultBack"), Qt::Key_Return);
+    QCOMPARE(Control<TlxTabControl>(form, "TabControl_Main").TabIndex(), 0);
   }
 
   void ResultColoursAreLegibleOnTheWindow() {
@@ -311,14 +323,14 @@ class MainFormRunTest : public QObject {
       TlxFileDialog::SetNextFileName(QString::fromStdString(archive));
       form.Button_DoExportClick();
       QVERIFY(form.WorkerRunning());
-      PaintedTexts painted(form.Label_Status);
+      PaintedTexts painted(&Control<TlxLabel>(form, "Label_Status"));
       QVERIFY(form.close());  // never refused, never asks
       // The close was seen at once: the status said so on screen before the run had stopped.
       QVERIFY(painted.texts.contains(QStringLiteral("Cancelling...")));
       QVERIFY(form.CancelRequested());
       QVERIFY(!form.WorkerRunning());
       // The queued completion ran during the close.
-      QCOMPARE(form.Label_Result->text(), QStringLiteral("Export cancelled."));
+      QCOMPARE(Control<TlxLabel>(form, "Label_Result").text(), QStringLiteral("Export cancelled."));
     }
     QVERIFY(!std::filesystem::exists(archive));
     QVERIFY(sandbox.Names("Temp").empty());
@@ -335,14 +347,15 @@ class MainFormRunTest : public QObject {
     std::filesystem::remove_all(sandbox / "ProgramData/Corvanta/Lyrimo.v7");
     std::filesystem::remove_all(sandbox / "ProgramData/Corvanta/Lyrimo.v8");
     TForm_Main form;
-    QCOMPARE(form.ComboBox_TargetVersion->Count(), 0);
+    QCOMPARE(Control<TlxComboBox>(form, "ComboBox_TargetVersion").Count(), 0);
     ChooseArchive(form, archive);
     form.Button_DoImportClick();
-    QCOMPARE(form.Label_ImportNotice->text(), QStringLiteral("No Lyrimo installation found."));
+    QCOMPARE(Control<TlxLabel>(form, "Label_ImportNotice").text(),
+             QStringLiteral("No Lyrimo installation found."));
     // The archive moved away after it was chosen.
     std::filesystem::rename(archive, sandbox / "Moved.lyprofile");
     form.Button_DoImportClick();
-    QCOMPARE(form.Label_ImportNotice->text(),
+    QCOMPARE(Control<TlxLabel>(form, "Label_ImportNotice").text(),
              QStringLiteral("Please select a valid .lyprofile file."));
     QVERIFY(!form.IsBusy());
   }
@@ -356,11 +369,12 @@ class MainFormRunTest : public QObject {
     ChooseArchive(form, archive);
     QVERIFY(form.ImportManifest());
     QCOMPARE(form.ImportList().Count(), 0);
-    QVERIFY(!form.Layout_Import_Selection->isHidden());
-    QCOMPARE(form.CheckBox_SelectAllImport->State(), cbChecked);
-    QCOMPARE(form.Label_ImportTotalSize->text(), QStringLiteral("Total selected: 0 B"));
-    QVERIFY(!form.Button_DoImport->isEnabled());
-    QCOMPARE(form.Label_ImportNotice->text(),
+    QVERIFY(!Control<TlxStyledLayout>(form, "Layout_Import_Selection").isHidden());
+    QCOMPARE(Control<TlxCheckBox>(form, "CheckBox_SelectAllImport").State(), cbChecked);
+    QCOMPARE(Control<TlxLabel>(form, "Label_ImportTotalSize").text(),
+             QStringLiteral("Total selected: 0 B"));
+    QVERIFY(!Control<TlxButton>(form, "Button_DoImport").isEnabled());
+    QCOMPARE(Control<TlxLabel>(form, "Label_ImportNotice").text(),
              QStringLiteral("No profiles found in the selected archive. The file may be corrupt or "
                             "unreadable."));
   }

@@ -77,53 +77,55 @@ class MainFormTest : public QObject {
     TForm_Main form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Lyrimo Profile Transfer " LX_TEST_VERSION_TEXT));
     QVERIFY(!form.windowIcon().isNull());
-    QCOMPARE(form.TabControl_Main->TabIndex(), 0);
-    QCOMPARE(form.Label_Description->text(),
+    QCOMPARE(Control<TlxTabControl>(form, "TabControl_Main").TabIndex(), 0);
+    QCOMPARE(Control<TlxLabel>(form, "Label_Description").text(),
              QStringLiteral(
                  "Export Lyrimo profiles into an archive file for transfer to another computer."));
-    QVERIFY(form.Button_Export->IsSelected());
-    QVERIFY(form.Layout_Progress->isHidden());
-    QVERIFY(form.Layout_StatusResult->isHidden());
+    QVERIFY(Control<TlxSpeedButton>(form, "Button_Export").IsSelected());
+    QVERIFY(Control<TlxStyledLayout>(form, "Layout_Progress").isHidden());
+    QVERIFY(Control<TlxStyledLayout>(form, "Layout_StatusResult").isHidden());
     QVERIFY(!form.IsBusy());
     // Versions 0, 2 and 3 are installed; only 2 and 3 can receive an import, the highest chosen.
     QCOMPARE(form.InstalledVersions(), (std::vector<std::string>{"2", "3"}));
-    QCOMPARE(form.ComboBox_TargetVersion->Items(), (QStringList{"Lyrimo 7", "Lyrimo 8"}));
-    QCOMPARE(form.ComboBox_TargetVersion->ItemIndex(), 1);
+    QCOMPARE(Control<TlxComboBox>(form, "ComboBox_TargetVersion").Items(),
+             (QStringList{"Lyrimo 7", "Lyrimo 8"}));
+    QCOMPARE(Control<TlxComboBox>(form, "ComboBox_TargetVersion").ItemIndex(), 1);
     // Before the first size arrives every row is being calculated and Export waits.
     QCOMPARE(form.ExportList().Count(), 6);
     QCOMPARE(form.ExportList().GetItem(0)->Text(),
              QStringLiteral("(Lyrimo 2007-2009) Classic \u2014 Calculating..."));
-    QCOMPARE(form.Label_ExportTotalSize->text(), QStringLiteral("Total selected: Calculating..."));
-    QVERIFY(!form.Button_DoExport->isEnabled());
-    QVERIFY(!form.Button_DoImport->isEnabled());
-    QVERIFY(form.Edit_ExportPath->Text().isEmpty());
-    QVERIFY(!form.Edit_ExportPath->isEnabled());
-    QCOMPARE(form.Edit_ExportPath->TextPrompt(),
+    QCOMPARE(Control<TlxLabel>(form, "Label_ExportTotalSize").text(),
+             QStringLiteral("Total selected: Calculating..."));
+    QVERIFY(!Control<TlxButton>(form, "Button_DoExport").isEnabled());
+    QVERIFY(!Control<TlxButton>(form, "Button_DoImport").isEnabled());
+    QVERIFY(Control<TlxEdit>(form, "Edit_ExportPath").Text().isEmpty());
+    QVERIFY(!Control<TlxEdit>(form, "Edit_ExportPath").isEnabled());
+    QCOMPARE(Control<TlxEdit>(form, "Edit_ExportPath").TextPrompt(),
              QStringLiteral("Click Browse to choose export file name."));
-    QCOMPARE(form.Edit_ImportPath->TextPrompt(),
+    QCOMPARE(Control<TlxEdit>(form, "Edit_ImportPath").TextPrompt(),
              QStringLiteral("Click Browse to select profile archive."));
-    QVERIFY(form.CheckBox_IncludeResources->IsChecked());
-    QVERIFY(form.Layout_Import_Selection->isHidden());
+    QVERIFY(Control<TlxCheckBox>(form, "CheckBox_IncludeResources").IsChecked());
+    QVERIFY(Control<TlxStyledLayout>(form, "Layout_Import_Selection").isHidden());
 
     WaitForSizes(form);
     std::int64_t sum = 0;
     for (const auto& p : form.ExistingProfiles()) sum += p->TotalSizeBytes();
-    QCOMPARE(form.Label_ExportTotalSize->text(), Total(sum));
-    QVERIFY(form.Button_DoExport->isEnabled());
+    QCOMPARE(Control<TlxLabel>(form, "Label_ExportTotalSize").text(), Total(sum));
+    QVERIFY(Control<TlxButton>(form, "Button_DoExport").isEnabled());
     QVERIFY(!RowTexts(form.ExportList()).join('\n').contains("Calculating"));
   }
 
   void ModesSwitchThroughTheTabButtons() {
     Sandbox sandbox;
     TForm_Main form;
-    form.Button_TabSelect(form.Button_Import);
-    QCOMPARE(form.TabControl_Main->TabIndex(), 1);
-    QCOMPARE(form.Label_Description->text(),
+    form.Button_TabSelect(&Control<TlxSpeedButton>(form, "Button_Import"));
+    QCOMPARE(Control<TlxTabControl>(form, "TabControl_Main").TabIndex(), 1);
+    QCOMPARE(Control<TlxLabel>(form, "Label_Description").text(),
              QStringLiteral("Import profiles from an .lyprofile archive file."));
-    form.Button_TabSelect(form.Button_Export);
-    QCOMPARE(form.TabControl_Main->TabIndex(), 0);
+    form.Button_TabSelect(&Control<TlxSpeedButton>(form, "Button_Export"));
+    QCOMPARE(Control<TlxTabControl>(form, "TabControl_Main").TabIndex(), 0);
     form.Button_TabSelect(nullptr);  // not a tab button: nothing happens
-    QCOMPARE(form.TabControl_Main->TabIndex(), 0);
+    QCOMPARE(Control<TlxTabControl>(form, "TabControl_Main").TabIndex(), 0);
   }
 
   // Each control answers the keys a Windows user expects of it.
@@ -137,19 +139,31 @@ class MainFormTest : public QObject {
     using Target = std::function<QWidget*(TForm_Main&)>;
     using Expect = std::function<bool(TForm_Main&)>;
     const auto page = [](int index) {
-      return [index](TForm_Main& f) { return f.TabControl_Main->TabIndex() == index; };
+      return [index](TForm_Main& f) {
+        return Control<TlxTabControl>(f, "TabControl_Main").TabIndex() == index;
+      };
     };
     const auto focused = [](Target target) {
       return [target](TForm_Main& f) { return QApplication::focusWidget() == target(f); };
     };
-    const Target exportTab = [](TForm_Main& f) -> QWidget* { return f.Button_Export; };
-    const Target importTab = [](TForm_Main& f) -> QWidget* { return f.Button_Import; };
-    const Target media = [](TForm_Main& f) -> QWidget* { return f.CheckBox_IncludeResources; };
+    const Target exportTab = [](TForm_Main& f) -> QWidget* {
+      return &Control<TlxSpeedButton>(f, "Button_Export");
+    };
+    const Target importTab = [](TForm_Main& f) -> QWidget* {
+      return &Control<TlxSpeedButton>(f, "Button_Import");
+    };
+    const Target media = [](TForm_Main& f) -> QWidget* {
+      return &Control<TlxCheckBox>(f, "CheckBox_IncludeResources");
+    };
     const Target row = [](TForm_Main& f) -> QWidget* {
       return f.ExportList().GetItem(0)->CheckBox_Profile;
     };
-    const Target browse = [](TForm_Main& f) -> QWidget* { return f.Button_BrowseExport; };
-    const Target browseImport = [](TForm_Main& f) -> QWidget* { return f.Button_BrowseImport; };
+    const Target browse = [](TForm_Main& f) -> QWidget* {
+      return &Control<TlxButton>(f, "Button_BrowseExport");
+    };
+    const Target browseImport = [](TForm_Main& f) -> QWidget* {
+      return &Control<TlxButton>(f, "Button_BrowseImport");
+    };
     const struct {
       const char* what;
       TlxMode start;
@@ -174,24 +188,28 @@ class MainFormTest : public QObject {
         {"Alt+E on the export page stays", modeExport, browse, Qt::Key_E, Qt::AltModifier,
          [&](TForm_Main& f) { return page(0)(f) && focused(exportTab)(f); }},
         {"Space on the media box", modeExport, media, Qt::Key_Space, Qt::NoModifier,
-         [](TForm_Main& f) { return !f.CheckBox_IncludeResources->IsChecked(); }},
+         [](TForm_Main& f) {
+           return !Control<TlxCheckBox>(f, "CheckBox_IncludeResources").IsChecked();
+         }},
         {"Space on a row", modeExport, row, Qt::Key_Space, Qt::NoModifier,
          [](TForm_Main& f) { return !f.ExportList().GetItem(0)->IsChecked(); }},
         {"Space on Browse", modeExport, browse, Qt::Key_Space, Qt::NoModifier,
          [&](TForm_Main& f) {
-           return f.Edit_ExportPath->Text() == QString::fromStdString(archive);
+           return Control<TlxEdit>(f, "Edit_ExportPath").Text() == QString::fromStdString(archive);
          }},
         // Another Browse: the kit takes a second press of one button within 250 ms as a bounce.
         {"Enter on Browse", modeImport, browseImport, Qt::Key_Return, Qt::NoModifier,
          [&](TForm_Main& f) {
-           return f.Edit_ImportPath->Text() == QString::fromStdString(archive);
+           return Control<TlxEdit>(f, "Edit_ImportPath").Text() == QString::fromStdString(archive);
          }},
     };
     for (const auto& c : table) {
-      form.Button_TabSelect(c.start == modeImport ? form.Button_Import : form.Button_Export);
-      form.CheckBox_IncludeResources->SetIsChecked(true);
+      form.Button_TabSelect(c.start == modeImport
+                                ? &Control<TlxSpeedButton>(form, "Button_Import")
+                                : &Control<TlxSpeedButton>(form, "Button_Export"));
+      Control<TlxCheckBox>(form, "CheckBox_IncludeResources").SetIsChecked(true);
       form.ExportList().GetItem(0)->SetIsChecked(true);
-      form.Edit_ExportPath->SetText(QString());
+      Control<TlxEdit>(form, "Edit_ExportPath").SetText(QString());
       TlxFileDialog::SetNextFileName(QString::fromStdString(archive));
       QWidget* target = c.target(form);
       target->setFocus(Qt::TabFocusReason);
@@ -209,7 +227,7 @@ class MainFormTest : public QObject {
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     WaitForSizes(form);
-    QTRY_VERIFY(form.Button_DoExport->isEnabled());
+    QTRY_VERIFY(Control<TlxButton>(form, "Button_DoExport").isEnabled());
     const auto walk = [&](QWidget* from, int stops) {
       from->setFocus(Qt::TabFocusReason);
       QList<QWidget*> seen;
@@ -219,30 +237,36 @@ class MainFormTest : public QObject {
       }
       return seen;
     };
-    QList<QWidget*> expected{form.Button_Import};
+    QList<QWidget*> expected{&Control<TlxSpeedButton>(form, "Button_Import")};
     for (int i = 0; i < form.ExportList().Count(); ++i) {
       expected << form.ExportList().GetItem(i)->CheckBox_Profile;
     }
-    expected << form.CheckBox_SelectAllExport << form.CheckBox_IncludeResources
-             << form.Button_BrowseExport << form.Button_DoExport << form.Button_Export;
-    QCOMPARE(walk(form.Button_Export, int(expected.size())), expected);
+    expected << &Control<TlxCheckBox>(form, "CheckBox_SelectAllExport")
+             << &Control<TlxCheckBox>(form, "CheckBox_IncludeResources")
+             << &Control<TlxButton>(form, "Button_BrowseExport")
+             << &Control<TlxButton>(form, "Button_DoExport")
+             << &Control<TlxSpeedButton>(form, "Button_Export");
+    QCOMPARE(walk(&Control<TlxSpeedButton>(form, "Button_Export"), int(expected.size())), expected);
 
     // The import page, with an archive's rows listed.
     const std::string archive = sandbox / "Order.lyprofile";
     TlxFileDialog::SetNextFileName(QString::fromStdString(archive));
     form.Button_DoExportClick();
     QTRY_VERIFY_WITH_TIMEOUT(!form.IsBusy(), 120000);
-    form.Button_TabSelect(form.Button_Import);
+    form.Button_TabSelect(&Control<TlxSpeedButton>(form, "Button_Import"));
     TlxFileDialog::SetNextFileName(QString::fromStdString(archive));
     form.Button_BrowseImportClick();
     QVERIFY(form.ImportList().Count() > 0);
-    expected = {form.Button_Import, form.Button_BrowseImport};
+    expected = {&Control<TlxSpeedButton>(form, "Button_Import"),
+                &Control<TlxButton>(form, "Button_BrowseImport")};
     for (int i = 0; i < form.ImportList().Count(); ++i) {
       expected << form.ImportList().GetItem(i)->CheckBox_Profile;
     }
-    expected << form.CheckBox_SelectAllImport << form.ComboBox_TargetVersion << form.Button_DoImport
-             << form.Button_Export;
-    QCOMPARE(walk(form.Button_Export, int(expected.size())), expected);
+    expected << &Control<TlxCheckBox>(form, "CheckBox_SelectAllImport")
+             << &Control<TlxComboBox>(form, "ComboBox_TargetVersion")
+             << &Control<TlxButton>(form, "Button_DoImport")
+             << &Control<TlxSpeedButton>(form, "Button_Export");
+    QCOMPARE(walk(&Control<TlxSpeedButton>(form, "Button_Export"), int(expected.size())), expected);
   }
 
   void BusyIsTheProgressLayoutNotBeingHidden() {
@@ -251,21 +275,22 @@ class MainFormTest : public QObject {
     WaitForSizes(form);
     form.SetBusy(true);
     QVERIFY(form.IsBusy());
-    QCOMPARE(form.TabControl_Main->TabIndex(), 2);
-    QCOMPARE(form.Label_Status->text(), QStringLiteral("Starting..."));
+    QCOMPARE(Control<TlxTabControl>(form, "TabControl_Main").TabIndex(), 2);
+    QCOMPARE(Control<TlxLabel>(form, "Label_Status").text(), QStringLiteral("Starting..."));
     form.UpdateButtons();
-    QVERIFY(!form.Button_DoExport->isEnabled());
-    QVERIFY(!form.Button_Export->isEnabled());
-    QVERIFY(!form.Button_Import->isEnabled());
-    QVERIFY(!form.Panel_TabButtons->isEnabled());
+    QVERIFY(!Control<TlxButton>(form, "Button_DoExport").isEnabled());
+    QVERIFY(!Control<TlxSpeedButton>(form, "Button_Export").isEnabled());
+    QVERIFY(!Control<TlxSpeedButton>(form, "Button_Import").isEnabled());
+    QVERIFY(!Control<TlxStyledLayout>(form, "Panel_TabButtons").isEnabled());
     form.SetBusy(false);
     form.ShowResult(true, QStringLiteral("done"));
-    QCOMPARE(form.TabControl_Main->TabIndex(), 2);  // the page stays until a tab is chosen
-    QVERIFY(!form.Layout_StatusResult->isHidden());
-    QVERIFY(form.Button_DoExport->isEnabled());
-    form.Button_TabSelect(form.Button_Export);
-    QCOMPARE(form.TabControl_Main->TabIndex(), 0);
-    QVERIFY(form.Layout_StatusResult->isHidden());
+    // The page stays until a tab is chosen.
+    QCOMPARE(Control<TlxTabControl>(form, "TabControl_Main").TabIndex(), 2);
+    QVERIFY(!Control<TlxStyledLayout>(form, "Layout_StatusResult").isHidden());
+    QVERIFY(Control<TlxButton>(form, "Button_DoExport").isEnabled());
+    form.Button_TabSelect(&Control<TlxSpeedButton>(form, "Button_Export"));
+    QCOMPARE(Control<TlxTabControl>(form, "TabControl_Main").TabIndex(), 0);
+    QVERIFY(Control<TlxStyledLayout>(form, "Layout_StatusResult").isHidden());
   }
 
   void ALongResultIsShownWholeAndTheStatusLineNeverWidensTheWindow() {
@@ -275,7 +300,8 @@ class MainFormTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QSize shown = form.size();
     form.SetBusy(true);
-    form.Label_Status->setText(QStringLiteral("Adding: ") + QString(300, QLatin1Char('x')));
+    Control<TlxLabel>(form, "Label_Status")
+        .setText(QStringLiteral("Adding: ") + QString(300, QLatin1Char('x')));
     QCoreApplication::processEvents();
     QCOMPARE(form.width(), TForm_Main::kClientWidth);
     form.SetBusy(false);
@@ -285,7 +311,7 @@ class MainFormTest : public QObject {
     form.ShowResult(false, failure);
     QCoreApplication::processEvents();
     QCOMPARE(form.width(), TForm_Main::kClientWidth);
-    QLabel& result = *form.Label_Result;
+    QLabel& result = Control<TlxLabel>(form, "Label_Result");
     QVERIFY(result.heightForWidth(result.width()) > 3 * result.fontMetrics().height());
     QTRY_VERIFY2(result.height() >= result.heightForWidth(result.width()),
                  qPrintable(QString("%1 < %2 at width %3")
@@ -305,9 +331,9 @@ class MainFormTest : public QObject {
     form.OnRunCompleted(outcome);
     QCoreApplication::processEvents();
     QCOMPARE(form.size(), shown);
-    QVERIFY(form.Button_ResultBack->isVisible());
-    const QRect back(form.Button_ResultBack->mapTo(&form, QPoint(0, 0)),
-                     form.Button_ResultBack->size());
+    TlxButton& backButton = Control<TlxButton>(form, "Button_ResultBack");
+    QVERIFY(backButton.isVisible());
+    const QRect back(backButton.mapTo(&form, QPoint(0, 0)), backButton.size());
     QVERIFY2(form.rect().contains(back), qPrintable(QStringLiteral("Back at y %1 to %2 of %3")
                                                         .arg(back.top())
                                                         .arg(back.bottom())
@@ -317,12 +343,12 @@ class MainFormTest : public QObject {
         result.height() >= result.heightForWidth(result.width()),
         qPrintable(
             QString("%1 < %2").arg(result.height()).arg(result.heightForWidth(result.width()))));
-    QScrollBar& bar = *form.ScrollBox_Result->VScrollBar();
+    QScrollBar& bar = *Control<TlxScrollBox>(form, "ScrollBox_Result").VScrollBar();
     QVERIFY(bar.maximum() > 0);
     // The focus stays on Back; the scrolling keys move the summary.
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTRY_VERIFY(form.Button_ResultBack->hasFocus());
+    QTRY_VERIFY(backButton.hasFocus());
     QCOMPARE(bar.value(), 0);
     const struct {
       Qt::Key key;
@@ -336,10 +362,10 @@ class MainFormTest : public QObject {
         {Qt::Key_Up, [&](int v) { return v < bar.pageStep(); }},
     };
     for (const auto& k : keys) {
-      QTest::keyClick(form.Button_ResultBack, k.key);
+      QTest::keyClick(&backButton, k.key);
       QVERIFY2(k.at(bar.value()), qPrintable(QString::number(bar.value())));
     }
-    QVERIFY(!form.Layout_StatusResult->isHidden());
+    QVERIFY(!Control<TlxStyledLayout>(form, "Layout_StatusResult").isHidden());
   }
 
   void SelectAllAndTheRowsFollowEachOther() {
@@ -347,27 +373,28 @@ class MainFormTest : public QObject {
     TForm_Main form;
     WaitForSizes(form);
     auto& rows = form.ExportList();
-    TlxCheckBox& all = *form.CheckBox_SelectAllExport;
+    TlxCheckBox& all = Control<TlxCheckBox>(form, "CheckBox_SelectAllExport");
     rows.GetItem(1)->SetIsChecked(false);
     QCOMPARE(all.State(), cbGrayed);
     const std::int64_t withoutRow1 = form.GetExportSize(0) + form.GetExportSize(2) +
                                      form.GetExportSize(3) + form.GetExportSize(4) +
                                      form.GetExportSize(5);
-    QCOMPARE(form.Label_ExportTotalSize->text(), Total(withoutRow1));
+    QCOMPARE(Control<TlxLabel>(form, "Label_ExportTotalSize").text(), Total(withoutRow1));
     rows.GetItem(1)->SetIsChecked(true);
     QCOMPARE(all.State(), cbChecked);
 
     all.SetIsChecked(false);  // as a click does
     for (int i = 0; i < rows.Count(); ++i) QVERIFY(!rows.GetItem(i)->IsChecked());
-    QCOMPARE(form.Label_ExportTotalSize->text(), QStringLiteral("Total selected: 0 B"));
-    QVERIFY(!form.Button_DoExport->isEnabled());
+    QCOMPARE(Control<TlxLabel>(form, "Label_ExportTotalSize").text(),
+             QStringLiteral("Total selected: 0 B"));
+    QVERIFY(!Control<TlxButton>(form, "Button_DoExport").isEnabled());
 
     rows.GetItem(3)->SetIsChecked(true);  // one of six: partial
     QCOMPARE(all.State(), cbGrayed);
     all.SetIsChecked(true);  // a click on a partial box checks every row
     QCOMPARE(all.State(), cbChecked);
     for (int i = 0; i < rows.Count(); ++i) QVERIFY(rows.GetItem(i)->IsChecked());
-    QVERIFY(form.Button_DoExport->isEnabled());
+    QVERIFY(Control<TlxButton>(form, "Button_DoExport").isEnabled());
   }
 
   void IncludeMediaChangesRowsAndTotalButNotWhetherARowShowsASize() {
@@ -376,13 +403,13 @@ class MainFormTest : public QObject {
     WaitForSizes(form);
     const TlxProfile& first = *form.ExistingProfiles()[0];
     QVERIFY(first.ResourcesSizeBytes() > 0);
-    form.CheckBox_IncludeResources->SetIsChecked(false);
+    Control<TlxCheckBox>(form, "CheckBox_IncludeResources").SetIsChecked(false);
     QCOMPARE(form.GetExportSize(0), first.TotalSizeBytes() - first.ResourcesSizeBytes());
     QVERIFY(form.ExportList().GetItem(0)->Text().endsWith(QString::fromStdString(
         FormatByteSize(first.TotalSizeBytes() - first.ResourcesSizeBytes()))));
     std::int64_t sum = 0;
     for (int i = 0; i < 6; ++i) sum += form.GetExportSize(i);
-    QCOMPARE(form.Label_ExportTotalSize->text(), Total(sum));
+    QCOMPARE(Control<TlxLabel>(form, "Label_ExportTotalSize").text(), Total(sum));
   }
 
   void DuringTheSizePassOnlyMeasuredProfilesCountAndExportWaitsForTheChosenOnes() {
@@ -391,22 +418,22 @@ class MainFormTest : public QObject {
     TForm_Main form;
     QTRY_VERIFY_WITH_TIMEOUT(form.ExistingProfiles()[1]->TotalSizeBytes() >= 0, 60000);
     QVERIFY(form.ExistingProfiles()[2]->TotalSizeBytes() < 0);
-    QCOMPARE(form.Label_ExportTotalSize->text(),
+    QCOMPARE(Control<TlxLabel>(form, "Label_ExportTotalSize").text(),
              Total(form.GetExportSize(0) + form.GetExportSize(1)));
     QVERIFY(
         form.ExportList().GetItem(2)->Text().endsWith(QStringLiteral(" \u2014 Calculating...")));
     QVERIFY(!form.ExportList().GetItem(1)->Text().contains(QStringLiteral("Calculating")));
-    QVERIFY(!form.Button_DoExport->isEnabled());
+    QVERIFY(!Control<TlxButton>(form, "Button_DoExport").isEnabled());
     // Unchecking the unmeasured profiles lets the measured ones go.
     for (int i = 2; i < 6; ++i) form.ExportList().GetItem(i)->SetIsChecked(false);
-    QCOMPARE(form.CheckBox_SelectAllExport->State(), cbGrayed);
-    QVERIFY(form.Button_DoExport->isEnabled());
+    QCOMPARE(Control<TlxCheckBox>(form, "CheckBox_SelectAllExport").State(), cbGrayed);
+    QVERIFY(Control<TlxButton>(form, "Button_DoExport").isEnabled());
     // Select All brings them back, and Export waits again.
-    form.CheckBox_SelectAllExport->SetIsChecked(true);
-    QVERIFY(!form.Button_DoExport->isEnabled());
+    Control<TlxCheckBox>(form, "CheckBox_SelectAllExport").SetIsChecked(true);
+    QVERIFY(!Control<TlxButton>(form, "Button_DoExport").isEnabled());
     gate.Release();
     WaitForSizes(form);
-    QTRY_VERIFY(form.Button_DoExport->isEnabled());
+    QTRY_VERIFY(Control<TlxButton>(form, "Button_DoExport").isEnabled());
   }
 
   void AWindowClosedDuringTheSizePassFreesItsProfilesSafely() {
@@ -439,17 +466,21 @@ class MainFormTest : public QObject {
     TForm_Main form;
     QVERIFY(!form.DiscoveryError().empty());
     QCOMPARE(form.ExportList().Count(), 0);
-    QVERIFY(!form.Label_ExportNotice->isHidden());
-    QVERIFY(form.Label_ExportNotice->text().contains(QStringLiteral("Broken.lyp")));
-    QVERIFY(!form.Button_DoExport->isEnabled());
-    QCOMPARE(form.ComboBox_TargetVersion->Count(), 2);  // import still works
-    QCOMPARE(form.Label_ExportTotalSize->text(), QStringLiteral("Total selected: 0 B"));
+    QVERIFY(!Control<TlxLabel>(form, "Label_ExportNotice").isHidden());
+    QVERIFY(Control<TlxLabel>(form, "Label_ExportNotice")
+                .text()
+                .contains(QStringLiteral("Broken.lyp")));
+    QVERIFY(!Control<TlxButton>(form, "Button_DoExport").isEnabled());
+    // Import still works.
+    QCOMPARE(Control<TlxComboBox>(form, "ComboBox_TargetVersion").Count(), 2);
+    QCOMPARE(Control<TlxLabel>(form, "Label_ExportTotalSize").text(),
+             QStringLiteral("Total selected: 0 B"));
     // The reason stays while it holds, through a visit to the other page.
-    const QString reason = form.Label_ExportNotice->text();
-    form.Button_TabSelect(form.Button_Import);
-    form.Button_TabSelect(form.Button_Export);
-    QVERIFY(!form.Label_ExportNotice->isHidden());
-    QCOMPARE(form.Label_ExportNotice->text(), reason);
+    const QString reason = Control<TlxLabel>(form, "Label_ExportNotice").text();
+    form.Button_TabSelect(&Control<TlxSpeedButton>(form, "Button_Import"));
+    form.Button_TabSelect(&Control<TlxSpeedButton>(form, "Button_Export"));
+    QVERIFY(!Control<TlxLabel>(form, "Label_ExportNotice").isHidden());
+    QCOMPARE(Control<TlxLabel>(form, "Label_ExportNotice").text(), reason);
   }
 
   void TheSaveDialogAlwaysGivesTheArchiveItsExtension() {
@@ -468,12 +499,12 @@ class MainFormTest : public QObject {
     for (const auto& n : names) {
       TlxFileDialog::SetNextFileName(QString::fromUtf8(n.chosen));
       form.Button_BrowseExportClick();
-      QCOMPARE(form.Edit_ExportPath->Text(), QString::fromUtf8(n.path));
+      QCOMPARE(Control<TlxEdit>(form, "Edit_ExportPath").Text(), QString::fromUtf8(n.path));
     }
     // The Open dialog takes any name as it is.
     TlxFileDialog::SetNextFileName(QStringLiteral("/x/Sunday 12.05"));
     form.Button_BrowseImportClick();
-    QCOMPARE(form.Edit_ImportPath->Text(), QStringLiteral("/x/Sunday 12.05"));
+    QCOMPARE(Control<TlxEdit>(form, "Edit_ImportPath").Text(), QStringLiteral("/x/Sunday 12.05"));
   }
 
   // A screen reader finds a name for every control a keyboard user can reach, on both pages and
@@ -501,32 +532,34 @@ class MainFormTest : public QObject {
     const auto nameOf = [](QWidget* w) {
       return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
     };
-    QCOMPARE(nameOf(form.Edit_ExportPath),
+    QCOMPARE(nameOf(&Control<TlxEdit>(form, "Edit_ExportPath")),
              QStringLiteral("Click Browse to choose export file name."));
     TlxFileDialog::SetNextFileName(QStringLiteral("/x/Sunday.lyprofile"));
     form.Button_BrowseExportClick();
-    QCOMPARE(nameOf(form.Edit_ExportPath), QStringLiteral("/x/Sunday.lyprofile"));
-    form.Button_TabSelect(form.Button_Import);
+    QCOMPARE(nameOf(&Control<TlxEdit>(form, "Edit_ExportPath")),
+             QStringLiteral("/x/Sunday.lyprofile"));
+    form.Button_TabSelect(&Control<TlxSpeedButton>(form, "Button_Import"));
     walk("import");
-    QCOMPARE(nameOf(form.Edit_ImportPath),
+    QCOMPARE(nameOf(&Control<TlxEdit>(form, "Edit_ImportPath")),
              QStringLiteral("Click Browse to select profile archive."));
     // The version box is a combo box named by its label, its value the chosen version.
-    QAccessibleInterface* combo =
-        QAccessible::queryAccessibleInterface(form.ComboBox_TargetVersion);
+    QAccessibleInterface* combo = QAccessible::queryAccessibleInterface(
+        &Control<TlxComboBox>(form, "ComboBox_TargetVersion"));
     QCOMPARE(combo->role(), QAccessible::ComboBox);
     QCOMPARE(combo->text(QAccessible::Name), QStringLiteral("Import as Lyrimo version:"));
     QCOMPARE(combo->text(QAccessible::Value), QStringLiteral("Lyrimo 8"));
     QVERIFY(combo->state().collapsed);
-    form.ComboBox_TargetVersion->SetItemIndex(0);
+    Control<TlxComboBox>(form, "ComboBox_TargetVersion").SetItemIndex(0);
     QCOMPARE(combo->text(QAccessible::Value), QStringLiteral("Lyrimo 7"));
     TlxRunOutcome outcome;
     outcome.Text = "Profiles exported successfully to:\r\n/x/Sunday.lyprofile";
     form.SetBusy(true);
     form.OnRunCompleted(outcome);
     walk("finished");
-    QCOMPARE(nameOf(form.Button_ResultBack), QStringLiteral("Back to Export Profiles"));
+    QCOMPARE(nameOf(&Control<TlxButton>(form, "Button_ResultBack")),
+             QStringLiteral("Back to Export Profiles"));
     // The result's picture takes no focus, but says how the run ended.
-    QCOMPARE(nameOf(form.Image_Result), QStringLiteral("Succeeded"));
+    QCOMPARE(nameOf(&Control<TlxGlyph>(form, "Image_Result")), QStringLiteral("Succeeded"));
   }
 
   // A row too narrow for its text shortens the name and keeps the size in view; the whole text
@@ -565,8 +598,9 @@ class MainFormTest : public QObject {
     std::filesystem::remove_all(sandbox / "ProgramData/Corvanta");
     TForm_Main form;
     QCOMPARE(form.ExportList().Count(), 0);
-    QCOMPARE(form.Label_ExportTotalSize->text(), QStringLiteral("Total selected: 0 B"));
-    QVERIFY(!form.Button_DoExport->isEnabled());
+    QCOMPARE(Control<TlxLabel>(form, "Label_ExportTotalSize").text(),
+             QStringLiteral("Total selected: 0 B"));
+    QVERIFY(!Control<TlxButton>(form, "Button_DoExport").isEnabled());
   }
 
   void ExportRefusalsShowTheirTextWhereTheUserLooks() {
@@ -598,18 +632,20 @@ class MainFormTest : public QObject {
     QVERIFY(asked.confirmOverwrite);
     QCOMPARE(int(DialogRecorder::Log().size()), 1);
     QVERIFY(!form.IsBusy());
-    QVERIFY(form.Label_ExportNotice->isHidden());
+    QVERIFY(Control<TlxLabel>(form, "Label_ExportNotice").isHidden());
     // Nothing chosen: the refusal appears on the export page itself.
     TlxFileDialog::SetNextFileName(QString::fromStdString(sandbox / "out.lyprofile"));
     form.Button_BrowseExportClick();
-    form.CheckBox_SelectAllExport->SetIsChecked(false);
+    Control<TlxCheckBox>(form, "CheckBox_SelectAllExport").SetIsChecked(false);
     form.Button_DoExportClick();
-    QVERIFY(!form.Label_ExportNotice->isHidden());
-    QCOMPARE(form.Label_ExportNotice->text(), QStringLiteral("No profiles selected for export."));
-    QCOMPARE(form.Label_Result->text(), QStringLiteral("No profiles selected for export."));
+    QVERIFY(!Control<TlxLabel>(form, "Label_ExportNotice").isHidden());
+    QCOMPARE(Control<TlxLabel>(form, "Label_ExportNotice").text(),
+             QStringLiteral("No profiles selected for export."));
+    QCOMPARE(Control<TlxLabel>(form, "Label_Result").text(),
+             QStringLiteral("No profiles selected for export."));
     QVERIFY(!form.IsBusy());
-    form.Button_TabSelect(form.Button_Export);
-    QVERIFY(form.Label_ExportNotice->isHidden());
+    form.Button_TabSelect(&Control<TlxSpeedButton>(form, "Button_Export"));
+    QVERIFY(Control<TlxLabel>(form, "Label_ExportNotice").isHidden());
   }
 
   void TheSpaceChecksCollectEveryBlockInOneErrorDialog() {
@@ -636,7 +672,7 @@ class MainFormTest : public QObject {
   void ImportRefusalsAndArchivesThatCannotBeRead() {
     Sandbox sandbox;
     TForm_Main form;
-    form.Button_TabSelect(form.Button_Import);
+    form.Button_TabSelect(&Control<TlxSpeedButton>(form, "Button_Import"));
     // A file that is not an archive: the list stays empty and Import cannot start.
     WriteFile(sandbox / "broken.lyprofile", "not a zip");
     TlxFileDialog::SetNextFileName(QString::fromStdString(sandbox / "broken.lyprofile"));
@@ -647,13 +683,16 @@ class MainFormTest : public QObject {
         asked.filter,
         QStringLiteral("Lyrimo Profile Archive (*.lyprofile)|*.lyprofile|All Files (*.*)|*.*"));
     QVERIFY(asked.defaultExtension.isEmpty());
-    QVERIFY(form.Label_ImportNotice->text().startsWith(QStringLiteral("Could not read archive: ")));
-    QVERIFY(!form.Label_ImportNotice->isHidden());
+    QVERIFY(Control<TlxLabel>(form, "Label_ImportNotice")
+                .text()
+                .startsWith(QStringLiteral("Could not read archive: ")));
+    QVERIFY(!Control<TlxLabel>(form, "Label_ImportNotice").isHidden());
     QVERIFY(form.ImportManifest() == nullptr);
-    QVERIFY(!form.Button_DoImport->isEnabled());
+    QVERIFY(!Control<TlxButton>(form, "Button_DoImport").isEnabled());
     // Pressed anyway (Enter on the page): refused, nothing starts.
     form.Button_DoImportClick();
-    QCOMPARE(form.Label_ImportNotice->text(), QStringLiteral("No profiles selected for import."));
+    QCOMPARE(Control<TlxLabel>(form, "Label_ImportNotice").text(),
+             QStringLiteral("No profiles selected for import."));
     QVERIFY(!form.IsBusy());
   }
 };

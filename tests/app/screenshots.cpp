@@ -47,7 +47,8 @@ bool EverySizeShown(const TForm_Main& form) {
 }
 
 bool RunFinished(const TForm_Main& form) {
-  return !form.IsBusy() && !form.WorkerRunning() && !form.Layout_StatusResult->isHidden();
+  return !form.IsBusy() && !form.WorkerRunning() &&
+         !Control<TlxStyledLayout>(form, "Layout_StatusResult").isHidden();
 }
 
 // The export page with every size measured and a destination chosen, the finished page after a
@@ -70,7 +71,7 @@ bool ShootPages(const Sandbox& sandbox) {
   ok = ok && WaitFor([&] { return RunFinished(form); }, "the export");
   ok = ok && SaveScreenshot(form, g_out, QStringLiteral("app-finished"));
 
-  QTest::mouseClick(form.Button_Import, Qt::LeftButton);
+  QTest::mouseClick(&Control<TlxSpeedButton>(form, "Button_Import"), Qt::LeftButton);
   TlxFileDialog::SetNextFileName(archive);
   form.Button_BrowseImportClick();
   ok = ok && form.ImportManifest() != nullptr;
@@ -91,27 +92,27 @@ bool ShootPages(const Sandbox& sandbox) {
   cancelled.Interrupted = "Main.Backup";
   form.OnRunCompleted(cancelled);
   ok = ok && SaveScreenshot(form, g_out, QStringLiteral("app-finished-cancelled"));
-  QTest::keyClick(form.Button_ResultBack, Qt::Key_Escape);
+  QTest::keyClick(&Control<TlxButton>(form, "Button_ResultBack"), Qt::Key_Escape);
 
   // Both pages at the smallest size the window allows.
   const QSize designed = form.size();
   form.resize(TForm_Main::kMinWidth, TForm_Main::kMinHeight);
   ok = ok && SaveScreenshot(form, g_out, QStringLiteral("app-import-min"));
-  QTest::mouseClick(form.Button_Export, Qt::LeftButton);
+  QTest::mouseClick(&Control<TlxSpeedButton>(form, "Button_Export"), Qt::LeftButton);
   ok = ok && SaveScreenshot(form, g_out, QStringLiteral("app-export-min"));
   form.resize(designed);
 
   // A run as it looks half-way: the engine's status text for a file being added.
   form.SetBusy(true);
-  form.Label_Status->setText(QStringLiteral("Adding: background 1.jpg"));
-  form.ProgressBar_Main->SetValue(37);
+  Control<TlxLabel>(form, "Label_Status").setText(QStringLiteral("Adding: background 1.jpg"));
+  Control<TlxProgressBar>(form, "ProgressBar_Main").SetValue(37);
   ok = ok && SaveScreenshot(form, g_out, QStringLiteral("app-progress"));
   form.SetBusy(false);
 
   // A run that fails: the destination is a folder.
   const std::string taken = sandbox / "Taken.lyprofile";
   MakeFolder(taken);
-  QTest::mouseClick(form.Button_Export, Qt::LeftButton);
+  QTest::mouseClick(&Control<TlxSpeedButton>(form, "Button_Export"), Qt::LeftButton);
   TlxFileDialog::SetNextFileName(QString::fromStdString(taken));
   form.Button_BrowseExportClick();
   form.Button_DoExportClick();
