@@ -23,7 +23,7 @@ constexpr std::size_t kCheckThreads = 4;
 // True when the file at `path` holds `expected`'s bytes; false when `cancel` stopped the reading.
 bool CheckOne(const TlxExpectedFile& expected, std::vector<unsigned char>& buffer,
               const std::atomic<bool>& cancel) {
-  platform::File file(platform::LongPath(expected.path), platform::File::Mode::ReadUncached);
+  platform::File file(platform::LongPath(expected.path), platform::File::Mode::ReadUncachedFlushed);
   std::uint64_t size = 0;
   std::uint32_t crc = 0;
   for (;;) {

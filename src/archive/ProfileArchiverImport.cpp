@@ -1,7 +1,10 @@
 // Installing the profiles of a .lyprofile archive.
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/CopyFolder.h"
@@ -20,6 +23,7 @@
 #include "platform/Error.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "platform/FlushBatch.h"
 #include "platform/PathParts.h"
 #include "platform/Paths.h"
 #include "profiles/HostFolders.h"
@@ -89,17 +93,20 @@ class UnfinishedDataFolder {
  public:
   UnfinishedDataFolder(std::string path, std::string& leftover)
       : path_(std::move(path)), leftover_(leftover) {}
-  ~UnfinishedDataFolder() {
+  ~UnfinishedDataFolder() { Remove(); }
+  UnfinishedDataFolder(const UnfinishedDataFolder&) = delete;
+  UnfinishedDataFolder& operator=(const UnfinishedDataFolder&) = delete;
+  void Keep() { kept_ = true; }
+  // Removes the folder unless it was kept; what could not be removed goes to the leftover.
+  void Remove() {
     if (kept_) return;
+    kept_ = true;
     try {
       platform::RemoveFolderTree(platform::LongPath(path_));
     } catch (const std::exception& e) {
       leftover_ = e.what();
     }
   }
-  UnfinishedDataFolder(const UnfinishedDataFolder&) = delete;
-  UnfinishedDataFolder& operator=(const UnfinishedDataFolder&) = delete;
-  void Keep() { kept_ = true; }
 
  private:
   std::string path_;
@@ -114,35 +121,73 @@ struct UnpackedFile {
   std::uint32_t crc = 0;
 };
 
+// A chosen profile whose data is unpacked straight into its new data folder, instead of into the
+// temporary folder and copied from there: each file is created and written once.
+struct DataDestination {
+  std::string profileName;
+  std::string dataRelative;  // the data folder below the unpacking folder, as planned
+  std::string target;        // the new data folder
+  std::string leftover;      // what its removal could not remove
+  std::unique_ptr<platform::FlushBatch> flush;
+  std::unique_ptr<UnfinishedDataFolder> unfinished;
+};
+
 class Import {
  public:
   Import(const TlxArchiveProgress& onProgress, const std::atomic<bool>& cancel,
          std::string& warning, bool verify)
       : onProgress_(onProgress), cancel_(cancel), warning_(warning), verify_(verify) {}
 
-  // Unpacks every member below the temporary folder; false when cancelled. This thread reads
-  // and inflates, the writer's threads make the folders and files.
+  // Plans the unpacking and makes the new data folder of each profile chosen once, so that the
+  // unpacking writes its files there.
+  void Prepare(TlxZipReader& reader, const TlxProfileManifest& manifest,
+               const std::vector<std::int32_t>& indices, std::int32_t targetVersion) {
+    plans_ = PlanExtraction(reader.Entries(), renames_);
+    profilesRoot_ = TlxProfilesMgr::DirectoryForVersionIndex(targetVersion);
+    for (const std::int32_t index : indices) {
+      if (!Chosen(manifest, index)) continue;
+      const std::string& name = manifest.Profiles[index].ProfileName;
+      // A profile chosen twice is installed twice, each copy from the unpacking folder.
+      const bool twice =
+          std::count_if(indices.begin(), indices.end(), [&](std::int32_t other) {
+            return Chosen(manifest, other) && manifest.Profiles[other].ProfileName == name;
+          }) > 1;
+      const std::string dataRelative = DataRelative(name);
+      if (twice || dataRelative.empty()) continue;
+      auto destination = std::make_unique<DataDestination>();
+      destination->profileName = name;
+      destination->dataRelative = dataRelative;
+      destination->target = MakeDataFolder(name);
+      destination->unfinished =
+          std::make_unique<UnfinishedDataFolder>(destination->target, destination->leftover);
+      destination->flush = std::make_unique<platform::FlushBatch>(destination->target);
+      destinations_.push_back(std::move(destination));
+    }
+  }
+
+  // Unpacks every member below the temporary folder, or into its new data folder; false when
+  // cancelled. This thread reads and inflates, the writer's threads make the folders and files.
   bool Unpack(TlxZipReader& reader) {
-    const std::vector<TlxMemberPlan> plans = PlanExtraction(reader.Entries(), renames_);
     double total = 0;
     for (const TlxZipEntry& entry : reader.Entries()) total += entry.uncompressedSize;
     double done = 0;
     UnpackWriter writer;
-    for (std::size_t i = 0; i < plans.size(); ++i) {
+    for (std::size_t i = 0; i < plans_.size(); ++i) {
       if (cancel_.load()) return false;
       const TlxZipEntry& entry = reader.Entry(i);
-      const TlxMemberPlan& plan = plans[i];
+      const TlxMemberPlan& plan = plans_[i];
       try {
         if (plan.action == TlxMemberPlan::Action::Folder) {
-          writer.MakeFolder(base_ + Native(plan.relative));
+          writer.MakeFolder(PlaceOf(plan.relative).first);
         } else if (plan.action == TlxMemberPlan::Action::File) {
           unpacked_.push_back({plan.relative, entry.uncompressedSize, entry.crc});
-          writer.BeginFile(base_ + Native(plan.relative), i);
+          auto [path, flush] = PlaceOf(plan.relative);
+          writer.BeginFile(std::move(path), i, flush);
           reader.Extract(i, writer, &cancel_);
           writer.EndFile();
         }
       } catch (const TlxZipCancelled&) {
-        // Seen inside a large member; its partial file goes with the temporary folder.
+        // Seen inside a large member; its partial file goes with its folder.
         return false;
       } catch (const std::exception& e) {
         FailUnpack(reader, writer, i, e);
@@ -163,22 +208,39 @@ class Import {
 
   // Installs the profiles at `indices`; false when cancelled.
   bool Install(const TlxProfileManifest& manifest, const std::vector<std::int32_t>& indices,
-               std::int32_t targetVersion, std::vector<TlxImportedProfile>* imported) {
-    const std::string profilesRoot = TlxProfilesMgr::DirectoryForVersionIndex(targetVersion);
+               std::vector<TlxImportedProfile>* imported) {
     for (std::size_t i = 0; i < indices.size(); ++i) {
       if (cancel_.load()) return false;
       const std::int32_t index = indices[i];
-      if (index < 0 || static_cast<std::size_t>(index) >= manifest.Profiles.size()) continue;
+      if (!Chosen(manifest, index)) continue;
       const TlxProfileManifestEntry& entry = manifest.Profiles[index];
       Report("Importing: " + entry.ProfileName,
              Percent(static_cast<double>(i), static_cast<double>(indices.size()), 80, 20));
-      if (!InstallOne(entry.ProfileName, profilesRoot, imported)) return false;
+      if (!InstallOne(entry.ProfileName, imported)) return false;
     }
     return true;
   }
 
-  const TlxImportStop& Stop() const { return stop_; }
-  const std::string& Base() const { return base_; }
+  // Removes the new data folders of the profiles not completed, and tells how the import
+  // stopped. A folder that could not be removed is the stop's leftover, or one of `leftovers`
+  // when the stop has one already.
+  TlxImportStop Finish(std::vector<std::string>* leftovers) {
+    for (const std::unique_ptr<DataDestination>& destination : destinations_) {
+      destination->unfinished->Remove();
+      if (destination->leftover.empty()) continue;
+      if (stop_.Leftover.empty()) {
+        stop_.Leftover = destination->leftover;
+        if (stop_.ProfileName.empty()) stop_.ProfileName = destination->profileName;
+      } else if (leftovers) {
+        leftovers->push_back(destination->leftover);
+      }
+    }
+    destinations_.clear();
+    // The folders this import made for the profiles go again when no profile landed in them.
+    for (const std::string& folder : madeShared_) platform::RemoveEmptyFolder(folder);
+    return stop_;
+  }
+
   void SetBase(const std::string& base) { base_ = base; }
 
   void Report(const std::string& status, std::int32_t percent) const {
@@ -186,29 +248,89 @@ class Import {
   }
 
  private:
-  bool InstallOne(const std::string& profileName, const std::string& profilesRoot,
-                  std::vector<TlxImportedProfile>* imported) {
-    const std::string source = "profiles/" + profileName + "/" + profileName;
-    const std::string dataRelative = UnpackedPlace(renames_, source + " Data", true);
-    const std::string sourceData = BelowBase(base_, dataRelative);
-    const std::string sourceDescriptor =
-        BelowBase(base_, UnpackedPlace(renames_, source + ".lyp", false));
+  static bool Chosen(const TlxProfileManifest& manifest, std::int32_t index) {
+    return index >= 0 && static_cast<std::size_t>(index) < manifest.Profiles.size();
+  }
 
-    platform::CreateFolderTree(profilesRoot);
+  static std::string SourceOf(const std::string& profileName) {
+    return "profiles/" + profileName + "/" + profileName;
+  }
+
+  // The profile's data folder below the unpacking folder, "" when the archive holds none.
+  std::string DataRelative(const std::string& profileName) const {
+    return UnpackedPlace(renames_, SourceOf(profileName) + " Data", true);
+  }
+
+  // A new, empty data folder for the profile, open to the computer's users, under a name no
+  // other data folder or descriptor has.
+  std::string MakeDataFolder(const std::string& profileName) {
+    if (!sharedChecked_ && !platform::DirectoryExists(profilesRoot_)) {
+      madeShared_.push_back(profilesRoot_);
+    }
+    platform::CreateFolderTree(profilesRoot_);
     const std::string documents = CommonDocumentsPath();
     if (documents.size() <= 1) {
       throw Error("The public documents folder could not be determined.");
     }
-    const std::string candidate = documents + "Corvanta" + platform::kPathDelim + "Lyrimo" +
-                                  platform::kPathDelim + ImportFolderName(profileName);
+    const std::string maker = documents + "Corvanta";
+    const std::string shared = maker + platform::kPathDelim + "Lyrimo";
+    if (!sharedChecked_) {
+      sharedChecked_ = true;
+      if (!platform::DirectoryExists(shared)) madeShared_.push_back(shared);
+      if (!platform::DirectoryExists(maker)) madeShared_.push_back(maker);
+    }
+    const std::string candidate = shared + platform::kPathDelim + ImportFolderName(profileName);
+    const std::string target = CreateUniqueFolder(candidate, profilesRoot_);
+    platform::GrantFolderAccess(target);
+    return target;
+  }
+
+  // Where the planned `relative` is written, and the flush batch it belongs to: inside the new
+  // data folder of a profile unpacked there, else below the unpacking folder.
+  std::pair<std::string, const platform::FlushBatch*> PlaceOf(const std::string& relative) const {
+    for (const std::unique_ptr<DataDestination>& destination : destinations_) {
+      const std::string& folder = destination->dataRelative;
+      if (relative.compare(0, folder.size(), folder) != 0) continue;
+      if (relative.size() == folder.size()) {
+        return {platform::LongPath(destination->target), nullptr};
+      }
+      if (relative[folder.size()] != '/') continue;
+      return {platform::LongPath(destination->target) + platform::kPathDelim +
+                  Native(relative.substr(folder.size() + 1)),
+              destination->flush.get()};
+    }
+    return {base_ + Native(relative), nullptr};
+  }
+
+  DataDestination* DestinationOf(const std::string& profileName) const {
+    for (const std::unique_ptr<DataDestination>& destination : destinations_) {
+      if (destination->profileName == profileName) return destination.get();
+    }
+    return nullptr;
+  }
+
+  bool InstallOne(const std::string& profileName, std::vector<TlxImportedProfile>* imported) {
+    const std::string dataRelative = DataRelative(profileName);
+    const std::string sourceDescriptor =
+        BelowBase(base_, UnpackedPlace(renames_, SourceOf(profileName) + ".lyp", false));
+
     // From here until its descriptor is written, a stop leaves this profile half installed.
     stop_.ProfileName = profileName;
-    const std::string target = CreateUniqueFolder(candidate, profilesRoot);
-    UnfinishedDataFolder unfinished(target, stop_.Leftover);
-    platform::GrantFolderAccess(target);
-
-    if (!sourceData.empty() && platform::DirectoryExists(sourceData)) {
-      CopyFolder(sourceData, target, cancel_);
+    std::string target;
+    std::optional<UnfinishedDataFolder> copied;
+    UnfinishedDataFolder* unfinished = nullptr;
+    if (DataDestination* destination = DestinationOf(profileName)) {
+      // Unpacked there already; on the disk once its batch is.
+      target = destination->target;
+      unfinished = destination->unfinished.get();
+      destination->flush->Commit();
+    } else {
+      target = MakeDataFolder(profileName);
+      unfinished = &copied.emplace(target, stop_.Leftover);
+      const std::string sourceData = BelowBase(base_, dataRelative);
+      if (!sourceData.empty() && platform::DirectoryExists(sourceData)) {
+        CopyFolder(sourceData, target, cancel_);
+      }
     }
     if (cancel_.load()) return false;
     // Proven before the media databases change and before the profile becomes visible.
@@ -219,14 +341,14 @@ class Import {
 
     std::string descriptor;
     if (!sourceDescriptor.empty() && platform::FileExists(sourceDescriptor)) {
-      descriptor = profilesRoot + platform::LastPart(target) + ".lyp";
+      descriptor = profilesRoot_ + platform::LastPart(target) + ".lyp";
       RewriteAppInstDataDir(sourceDescriptor, descriptor, target);
     } else {
       AddWarning("The archive holds no descriptor file for the profile \"" + profileName +
                  "\": its data was copied to " + target +
                  ", but Lyrimo will not list the profile.");
     }
-    unfinished.Keep();
+    unfinished->Keep();
     stop_ = {};
     if (imported) imported->push_back({profileName, target, descriptor});
     return true;
@@ -270,7 +392,14 @@ class Import {
   std::string& warning_;
   bool verify_;
   std::string base_;
+  std::string profilesRoot_;
   TlxImportRenames renames_;
+  std::vector<TlxMemberPlan> plans_;
+  std::vector<std::unique_ptr<DataDestination>> destinations_;
+  bool sharedChecked_ = false;
+  // The descriptors' folder and the folders above the data folders, where this import made them;
+  // each below the next where one holds the other.
+  std::vector<std::string> madeShared_;
   std::vector<UnpackedFile> unpacked_;
   TlxImportStop stop_;
 };
@@ -292,14 +421,16 @@ void TlxProfileArchiver::ExtractArchive(const std::string& ArchivePath,
   }
   TlxImportTempFolder temp(Leftovers);
   Import import(OnProgress, Cancel, WarningMsg, Verify);
-  // Also on the ways out by an error.
+  // Also on the ways out by an error: the data folders of the profiles not completed go first.
   struct TellStop {
-    const Import& import;
+    Import& import;
     TlxImportStop* out;
+    std::vector<std::string>* leftovers;
     ~TellStop() {
-      if (out) *out = import.Stop();
+      const TlxImportStop stop = import.Finish(leftovers);
+      if (out) *out = stop;
     }
-  } tellStop{import, Stop};
+  } tellStop{import, Stop, Leftovers};
   // Every member is written through the extended-length form, in which no name is taken for a
   // device.
   import.SetBase(platform::LongPath(temp.Path()));
@@ -308,10 +439,11 @@ void TlxProfileArchiver::ExtractArchive(const std::string& ArchivePath,
   std::unique_ptr<TlxProfileManifest> manifest;
   {
     TlxZipReader reader(ArchivePath);
-    if (!import.Unpack(reader)) return;
     manifest = ReadManifest(reader);
+    import.Prepare(reader, *manifest, SelectedIndices, TargetVersionIndex);
+    if (!import.Unpack(reader)) return;
   }
-  if (!import.Install(*manifest, SelectedIndices, TargetVersionIndex, Imported)) return;
+  if (!import.Install(*manifest, SelectedIndices, Imported)) return;
   import.Report("Import complete", 100);
 }
 

@@ -50,7 +50,8 @@ void UnpackWriter::MakeFolder(std::string path) {
   Push(current_, std::move(step));
 }
 
-void UnpackWriter::BeginFile(std::string path, std::size_t member) {
+void UnpackWriter::BeginFile(std::string path, std::size_t member,
+                             const platform::FlushBatch* batch) {
   {
     // The lane with less waiting takes the file: a large file keeps one lane busy while the
     // other takes the small ones after it.
@@ -65,6 +66,7 @@ void UnpackWriter::BeginFile(std::string path, std::size_t member) {
   step.kind = Step::Kind::Begin;
   step.path = std::move(path);
   step.member = member;
+  step.batch = batch;
   Push(current_, std::move(step));
 }
 
@@ -180,6 +182,7 @@ void UnpackWriter::Perform(Lane& lane, Step& step) {
       break;
     case Step::Kind::Begin: {
       lane.member = step.member;
+      lane.batch = step.batch;
       lane.file.reset();
       std::string parent = platform::ParentFolder(step.path);
       if (parent != lane.madeFolder) {
@@ -193,6 +196,7 @@ void UnpackWriter::Perform(Lane& lane, Step& step) {
       if (lane.file) lane.file->Write(step.buffer.data(), step.size);
       break;
     case Step::Kind::End:
+      if (lane.file && lane.batch) lane.batch->Closing(*lane.file);
       if (lane.file) lane.file->Close();
       lane.file.reset();
       break;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "platform/FlushBatch.h"
 #include "zip/ZipReader.h"
 
 namespace lx {
@@ -38,8 +39,9 @@ class UnpackWriter : public TlxZipReader::BufferSink {
   // Makes the folder `path` with the folders above it.
   void MakeFolder(std::string path);
   // Starts the file `path` for member `member`, replacing one of that name; its folder is made
-  // when missing. Data returned until EndFile goes to it.
-  void BeginFile(std::string path, std::size_t member);
+  // when missing. Data returned until EndFile goes to it. A file of `batch` (which outlives the
+  // writing) is handed to it before it is closed.
+  void BeginFile(std::string path, std::size_t member, const platform::FlushBatch* batch = nullptr);
   void EndFile();
 
   std::vector<unsigned char> Borrow() override;
@@ -54,10 +56,11 @@ class UnpackWriter : public TlxZipReader::BufferSink {
   struct Step {
     enum class Kind { Folder, Begin, Data, End };
     Kind kind = Kind::Data;
-    std::string path;                   // Folder, Begin
-    std::size_t member = 0;             // Begin
-    std::vector<unsigned char> buffer;  // Data
-    std::size_t size = 0;               // Data
+    std::string path;                             // Folder, Begin
+    std::size_t member = 0;                       // Begin
+    const platform::FlushBatch* batch = nullptr;  // Begin
+    std::vector<unsigned char> buffer;            // Data
+    std::size_t size = 0;                         // Data
   };
   struct Lane {
     std::deque<Step> steps;
@@ -65,6 +68,7 @@ class UnpackWriter : public TlxZipReader::BufferSink {
     // Touched only by the lane's thread.
     std::optional<platform::File> file;
     std::size_t member = 0;
+    const platform::FlushBatch* batch = nullptr;
     std::string madeFolder;  // the last folder it made: a folder's members mostly come together
   };
   static constexpr std::size_t kLanes = 2;

@@ -21,6 +21,10 @@ class File {
     // still waiting to be written goes out first (a failure there raises as a write would).
     // Where the system cannot bypass its cache, reads are served as in Read.
     ReadUncached,
+    // The same for a file already on the medium (its FlushBatch was committed, or it was synced
+    // and closed): nothing is written out first, which on some systems costs a flush of the
+    // drive's cache per file even when nothing waits.
+    ReadUncachedFlushed,
   };
 
   File(const std::string& path, Mode mode);

@@ -103,6 +103,9 @@ void CreateFolder(const std::string& path);      // one level; an existing folde
 void CreateFolderTree(const std::string& path);  // all missing levels; existing is fine
 void RemoveFile(const std::string& path);        // a missing file is fine
 void RemoveFolderTree(const std::string& path);  // a missing folder is fine; links are not followed
+// Removes the folder only if it is empty; false when it stays (not empty, in use, missing). For
+// tidying up a folder the program made, which loses nothing when it stays.
+bool RemoveEmptyFolder(const std::string& path);
 void RenameFile(const std::string& from, const std::string& to, bool replaceExisting);
 
 // Removes `path`, a file or a folder with everything in it (links are not followed), as far as it

@@ -185,6 +185,22 @@ TEST_F(ArchiveImportTest, ExportThenImportReproducesEveryFile) {
   ExpectNoTempLeft();
 }
 
+// The data of a profile chosen once is unpacked into its new folder, that of one chosen twice is
+// copied there for each choice: every installation whole, each in a folder of its own.
+TEST_F(ArchiveImportTest, AProfileChosenTwiceIsInstalledTwice) {
+  const std::string archive = Archive(std::vector<std::string>{"A", "B"});
+  Outcome outcome = Import(archive, {1, 0, 1});
+  EXPECT_EQ(outcome.warning, "");
+  ASSERT_EQ(outcome.imported.size(), 3u);
+  EXPECT_EQ(outcome.imported[0].ProfileName, "B");
+  EXPECT_EQ(outcome.imported[1].ProfileName, "A");
+  EXPECT_EQ(outcome.imported[2].ProfileName, "B");
+  EXPECT_NE(outcome.imported[0].DataFolder, outcome.imported[2].DataFolder);
+  EXPECT_NE(outcome.imported[0].DescriptorPath, outcome.imported[2].DescriptorPath);
+  ExpectRoundTrip(archive, outcome.imported);
+  ExpectNoTempLeft();
+}
+
 #ifndef _WIN32
 // The sample host with a media file named with characters Windows forbids: the file arrives
 // under its repaired name and the media databases follow.
@@ -804,14 +820,13 @@ TEST_F(ArchiveImportTest, CancelIsSeenWithinALargeMember) {
   std::atomic<bool> done{false};
   std::thread watcher([&] {
     while (!done.load() && !cancel.load()) {
-      for (const std::string& folder : test::ImportTempFolders()) {
-        const std::string big = platform::TempFolder() + folder + kSlash +
-                                test::Native("profiles/Big/Big Data/Resources/Videos/big.mp4");
-        try {
-          if (platform::PathExistsQuiet(big) && platform::FileSizeOf(big) > 0) cancel = true;
-        } catch (const Error&) {
-          // Gone between the two looks: the run is over.
-        }
+      // Unpacked straight into the profile's new data folder.
+      const std::string big =
+          host_.DataRoot() + "Big" + kSlash + test::Native("Resources/Videos/big.mp4");
+      try {
+        if (platform::PathExistsQuiet(big) && platform::FileSizeOf(big) > 0) cancel = true;
+      } catch (const Error&) {
+        // Gone between the two looks: the run is over.
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

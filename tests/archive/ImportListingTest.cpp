@@ -32,7 +32,8 @@ std::string ArchiveOf(const test::TempFolder& folder, const std::vector<std::str
 // Entries before the break: ".", ".." and one file, so that the break comes half-way.
 constexpr int kBeforeBreak = 3;
 
-// A data folder whose listing breaks off must not pass for a complete copy.
+// A data folder whose listing breaks off must not pass for a complete copy. A profile chosen
+// twice is copied from the unpacking folder, once for each choice.
 TEST(ImportListing, ACopyWhoseListingBreaksOffFailsNamingTheFolder) {
   test::TempFolder files;
   test::ImportHost host;
@@ -42,7 +43,8 @@ TEST(ImportListing, ACopyWhoseListingBreaksOffFailsNamingTheFolder) {
   {
     test::ListingFault fault("/profiles/P/P Data", kBeforeBreak);
     error = test::ErrorOf([&] {
-      TlxProfileArchiver::ExtractArchive(archive, {0}, 3, nullptr, std::atomic<bool>{}, warning);
+      TlxProfileArchiver::ExtractArchive(archive, {0, 0}, 3, nullptr, std::atomic<bool>{},
+                                         warning);
     });
     EXPECT_TRUE(fault.Struck());
   }

@@ -47,13 +47,12 @@ TEST(PosixImportInterrupt, CtrlCCancelsAndCleansUp) {
                              root / "Docs", "import", archive, "--all"},
                             pid),
             0);
-  // Once the temporary folder holds its first member, the unpacking is under way.
+  // Once the profile's new data folder holds its first member, the unpacking is under way.
+  const std::string data = root / "Docs/Corvanta/Lyrimo/Big";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   bool started = false;
   while (!started && std::chrono::steady_clock::now() < deadline) {
-    for (const std::string& name : test::FolderNames(temp)) {
-      started = started || platform::DirectoryExists(temp + name + "/profiles");
-    }
+    started = platform::DirectoryExists(data) && !test::FolderNames(data).empty();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_TRUE(started);

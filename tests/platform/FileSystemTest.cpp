@@ -11,6 +11,7 @@
 #include "platform/Error.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "platform/FlushBatch.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
@@ -229,6 +230,54 @@ TEST(FileSystem, RemoveFolderTreeAndMissingThingsAreFine) {
   EXPECT_THROW(CreateFolder(temp / "missing/child"), Error);
   CreateFolderTree(temp / "x/y/z");
   EXPECT_TRUE(DirectoryExists(temp / "x/y/z"));
+}
+
+TEST(FileSystem, RemoveEmptyFolderLeavesAFolderThatHoldsSomething) {
+  TempFolder temp;
+  WriteFile(temp / "full/file.txt", "x");
+  test::MakeFolder(temp / "empty");
+  EXPECT_FALSE(RemoveEmptyFolder(temp / "full"));
+  EXPECT_EQ(ReadWholeFile(temp / "full/file.txt"), "x");
+  EXPECT_TRUE(RemoveEmptyFolder(temp / "empty"));
+  EXPECT_FALSE(PathExistsQuiet(temp / "empty"));
+  EXPECT_FALSE(RemoveEmptyFolder(temp / "empty"));
+}
+
+// Files of a batch written, closed and committed read back whole, also bypassing the cache; a
+// batch needs its folder, and a failing commit names it with the cause.
+TEST(FlushBatch, CommittedFilesReadBackAndFailuresNameTheFolder) {
+  TempFolder temp;
+  test::MakeFolder(temp / "batch");
+  {
+    FlushBatch batch(temp / "batch");
+    for (const char* name : {"a.bin", "b.bin"}) {
+      File out(temp / (std::string("batch/") + name), File::Mode::CreateAlways);
+      out.Write(name, 5);
+      batch.Closing(out);
+      out.Close();
+    }
+    batch.Commit();
+  }
+  for (const char* name : {"a.bin", "b.bin"}) {
+    File in(temp / (std::string("batch/") + name), File::Mode::ReadUncachedFlushed);
+    char buffer[16] = {};
+    EXPECT_EQ(in.Read(buffer, sizeof buffer), 5u);
+    EXPECT_EQ(std::string(buffer, 5), name);
+  }
+#ifndef _WIN32
+  EXPECT_NE(test::ErrorOf([&] { FlushBatch missing(temp / "missing"); }).find(temp / "missing"),
+            std::string::npos);
+#endif
+  FlushBatch batch(temp / "batch");
+  test::FileFaults faults({{"batch", temp / "batch"}}, test::FaultPoint{FileCall::Sync, "batch", 1},
+                          "Disk gone.");
+  const std::string error = test::ErrorOf([&] { batch.Commit(); });
+#ifdef _WIN32
+  // Each file was flushed as it was closed: nothing is left to fail.
+  EXPECT_EQ(error, "");
+#else
+  EXPECT_EQ(error, "Cannot write file \"" + (temp / "batch") + "\". Disk gone.");
+#endif
 }
 
 // An archive can name a folder hundreds of levels down. Making and removing such a tree must cost

@@ -23,6 +23,7 @@ int OpenFlags(File::Mode mode) {
   switch (mode) {
     case File::Mode::Read:
     case File::Mode::ReadUncached:
+    case File::Mode::ReadUncachedFlushed:
       return O_RDONLY;
     case File::Mode::CreateAlways:
       return O_WRONLY | O_CREAT | O_TRUNC;
@@ -36,13 +37,14 @@ int OpenFlags(File::Mode mode) {
 
 bool OpensExisting(File::Mode mode) {
   return mode == File::Mode::Read || mode == File::Mode::ReadWrite ||
-         mode == File::Mode::ReadUncached;
+         mode == File::Mode::ReadUncached || mode == File::Mode::ReadUncachedFlushed;
 }
 
-// Writes out what the system still holds of the file, then has it forget the file's pages, so
-// that the reads that follow go to the medium. Only pages written out can be dropped.
-void DropCache(int fd, const std::string& path) {
-  while (::fdatasync(fd) != 0) {
+// Writes out what the system still holds of the file (unless it is `flushed` already), then has
+// it forget the file's pages, so that the reads that follow go to the medium. Only pages written
+// out can be dropped.
+void DropCache(int fd, const std::string& path, bool flushed) {
+  while (!flushed && ::fdatasync(fd) != 0) {
     if (errno == EINTR) continue;
     // Nothing to write out where the file system keeps no such state (a pipe, some FUSE).
     if (errno == EINVAL || errno == EROFS) break;
@@ -72,9 +74,9 @@ File::File(const std::string& path, Mode mode) : impl_(std::make_unique<Impl>())
     impl_->fd = -1;
     Fail("Cannot open file", path, EISDIR);
   }
-  if (mode == Mode::ReadUncached) {
+  if (mode == Mode::ReadUncached || mode == Mode::ReadUncachedFlushed) {
     try {
-      DropCache(impl_->fd, path);
+      DropCache(impl_->fd, path, mode == Mode::ReadUncachedFlushed);
     } catch (...) {
       ::close(impl_->fd);
       impl_->fd = -1;

@@ -181,6 +181,10 @@ void CreateFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) != 0) Fail("Cannot create folder", path, errno);
 }
 
+bool RemoveEmptyFolder(const std::string& path) {
+  return ::rmdir(path.c_str()) == 0;
+}
+
 // Upward to the deepest level that exists, then downward creating the rest. Levels are marked by
 // their ends in one buffer: a tree a thousand levels deep (which the standard library's
 // create_directories refuses) costs no copy of the path per level.
@@ -257,7 +261,7 @@ std::string RemoveOne(const std::string& path) {
 }
 
 // Deletes an emptied folder; as RemoveOne.
-std::string RemoveEmptyFolder(const std::string& path) {
+std::string RemoveEmptiedFolder(const std::string& path) {
   if (std::string cause = InjectedCause(FileCall::RemoveFolder, path); !cause.empty()) {
     return "Cannot delete folder \"" + path + "\". " + cause;
   }
@@ -316,7 +320,7 @@ std::vector<std::string> RemoveAsFarAsPossible(const std::string& path) {
         continue;
       }
       // A folder that stays for what stayed in it needs no line of its own.
-      std::string stayed = RemoveEmptyFolder(current);
+      std::string stayed = RemoveEmptiedFolder(current);
       if (!stayed.empty() && !somethingStayed) left.push_back(stayed);
       continue;
     }

@@ -28,6 +28,7 @@ OpenRule RuleFor(File::Mode mode) {
   switch (mode) {
     case File::Mode::Read:
     case File::Mode::ReadUncached:
+    case File::Mode::ReadUncachedFlushed:
       // Others may go on reading and writing, and may rename or delete the file.
       return {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING};
     case File::Mode::CreateAlways:
@@ -45,7 +46,7 @@ constexpr std::size_t kMaxChunk = 1u << 30;
 
 bool OpensExisting(File::Mode mode) {
   return mode == File::Mode::Read || mode == File::Mode::ReadWrite ||
-         mode == File::Mode::ReadUncached;
+         mode == File::Mode::ReadUncached || mode == File::Mode::ReadUncachedFlushed;
 }
 
 // An unbuffered handle reads whole sectors only, into memory and at file offsets aligned to the
@@ -137,7 +138,7 @@ struct File::Impl {
 File::File(const std::string& path, Mode mode) : impl_(std::make_unique<Impl>()), path_(path) {
   FaultPoint(OpensExisting(mode) ? FileCall::OpenForRead : FileCall::Create, path);
   impl_->written = !OpensExisting(mode) || mode == Mode::ReadWrite;
-  if (mode == Mode::ReadUncached) {
+  if (mode == Mode::ReadUncached || mode == Mode::ReadUncachedFlushed) {
     // A handle of its own that bypasses the system's cache, so every byte comes from the medium.
     // The writer flushed its handle before closing it; what the cache still holds is not read.
     impl_->aligned =

@@ -331,6 +331,10 @@ void CreateFolderTree(const std::string& path) {
   CreateTree(TrimmedLongPath(path));
 }
 
+bool RemoveEmptyFolder(const std::string& path) {
+  return ::RemoveDirectoryW(TrimmedLongPath(path).c_str()) != 0;
+}
+
 void RemoveFile(const std::string& path) {
   FaultPoint(FileCall::Remove, path);
   const std::wstring wide = win32::WideLongPath(path);
