@@ -42,6 +42,9 @@ class File {
   bool Flush();
   // The same, raising the system's cause: a full disk may show only here.
   void Sync();
+  // Starts writing out what the system holds of the file without waiting for it, so that a
+  // later flush finds less to do; a hint, silent where the system has no such call.
+  void StartWriteBack();
   void Close();
   const std::string& Path() const { return path_; }
 

@@ -151,6 +151,13 @@ void File::Sync() {
   }
 }
 
+void File::StartWriteBack() {
+#ifdef __linux__
+  // Failures show in the flush that follows, which waits for the same pages.
+  if (impl_->fd >= 0) (void)::sync_file_range(impl_->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 void File::Close() {
   if (!impl_ || impl_->fd < 0) return;
   const int fd = impl_->fd;

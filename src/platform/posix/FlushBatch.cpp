@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/FaultInjection.h"
@@ -27,7 +28,17 @@ FlushBatch::~FlushBatch() {
   if (impl_->fd >= 0) ::close(impl_->fd);
 }
 
-void FlushBatch::Closing(File&) const {}
+namespace {
+
+// A file this large goes out while the rest is written, rather than all at the commit; for
+// smaller ones the call would cost more than the overlap brings.
+constexpr std::int64_t kEarlyWriteBack = 1 << 20;
+
+}  // namespace
+
+void FlushBatch::Closing(File& file) const {
+  if (file.Position() >= kEarlyWriteBack) file.StartWriteBack();
+}
 
 void FlushBatch::Commit() {
   FaultPoint(FileCall::Sync, folder_);

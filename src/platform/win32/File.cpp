@@ -250,6 +250,9 @@ void File::Sync() {
   }
 }
 
+// The cache manager writes a file out soon after it is written anyway.
+void File::StartWriteBack() {}
+
 void File::Close() {
   if (!impl_ || impl_->handle == INVALID_HANDLE_VALUE) return;
   const HANDLE handle = impl_->handle;
