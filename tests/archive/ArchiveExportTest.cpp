@@ -17,6 +17,7 @@
 #include "IdentitySourceOverride.h"
 #include "ShellLinkBytes.h"
 #include "TempFolder.h"
+#include "TempRedirect.h"
 #include "archive/ProfileArchiver.h"
 #include "platform/Error.h"
 #include "platform/File.h"
@@ -52,7 +53,7 @@ struct ExportSandbox {
   test::TempFolder root;
   std::string temp = root / "temp/";
   std::string out = root / "out/";
-  test::TempDirOverride overrideTemp{(test::MakeFolder(temp), temp)};
+  test::TempRedirect overrideTemp{(test::MakeFolder(temp), temp)};
   ExportSandbox() { test::MakeFolder(out); }
   std::vector<std::string> TempLeftovers() const { return test::FolderNames(temp); }
 };

@@ -18,6 +18,7 @@
 #include "FileFaults.h"
 #include "ImportTestSupport.h"
 #include "TempFolder.h"
+#include "TempRedirect.h"
 #include "archive/ProfileArchiver.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
@@ -183,7 +184,7 @@ struct ExportBox {
   std::string temp = root / "temp/";
   std::string out = root / "out/";
   std::string dest = out + "sample.lyprofile";
-  test::TempDirOverride overrideTemp{(test::MakeFolder(temp), temp)};
+  test::TempRedirect overrideTemp{(test::MakeFolder(temp), temp)};
   explicit ExportBox(bool destExisted) {
     test::MakeFolder(out);
     if (destExisted) test::WriteFile(dest, kLastWeek);

@@ -9,6 +9,7 @@
 #include "ExportTestSupport.h"
 #include "ReadBackDrive.h"
 #include "TempFolder.h"
+#include "TempRedirect.h"
 #include "archive/ProfileArchiver.h"
 #include "platform/Error.h"
 #include "platform/File.h"
@@ -25,7 +26,7 @@ struct Box {
   std::string temp = root / "temp/";
   std::string out = root / "out/";
   std::string dest = out + "keep.lyprofile";
-  test::TempDirOverride overrideTemp{(test::MakeFolder(temp), temp)};
+  test::TempRedirect overrideTemp{(test::MakeFolder(temp), temp)};
   std::string data = root / "host/Big data";
   TlxProfile profile{3, "Big", root / "host/Big.lyp", data};
   Box() {

@@ -5,6 +5,7 @@
 
 #include "ExportTestSupport.h"
 #include "TempFolder.h"
+#include "TempRedirect.h"
 #include "platform/Process.h"
 
 #ifndef _WIN32
@@ -30,7 +31,7 @@ std::string Plain(std::string text);
 struct PrivateTemp {
   TempFolder root;
   std::string temp = root / "temp/";
-  TempDirOverride overrideTemp{(MakeFolder(temp), temp)};
+  TempRedirect overrideTemp{(MakeFolder(temp), temp)};
 };
 
 // The host's mutex names as this test alone sees them (on POSIX they live in the runtime

@@ -1,49 +1,12 @@
 #include "ExportTestSupport.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "zip/ZipReader.h"
 
 namespace lx::test {
-
-namespace {
-#ifdef _WIN32
-constexpr const char* kTempVar = "TMP";
-void SetVar(const char* name, const std::string& value) {
-  _putenv_s(name, value.c_str());
-}
-void UnsetVar(const char* name) {
-  _putenv_s(name, "");
-}
-#else
-constexpr const char* kTempVar = "TMPDIR";
-void SetVar(const char* name, const std::string& value) {
-  setenv(name, value.c_str(), 1);
-}
-void UnsetVar(const char* name) {
-  unsetenv(name);
-}
-#endif
-}  // namespace
-
-TempDirOverride::TempDirOverride(const std::string& folder) {
-  if (const char* old = std::getenv(kTempVar)) {
-    hadOld_ = true;
-    old_ = old;
-  }
-  SetVar(kTempVar, folder);
-}
-
-TempDirOverride::~TempDirOverride() {
-  if (hadOld_) {
-    SetVar(kTempVar, old_);
-  } else {
-    UnsetVar(kTempVar);
-  }
-}
 
 ArchiveContent ReadArchive(const std::string& path) {
   ArchiveContent content;

@@ -7,19 +7,6 @@
 
 namespace lx::test {
 
-// Points the system's temporary folder (TMPDIR, or TMP on Windows) at `folder` while alive.
-class TempDirOverride {
- public:
-  explicit TempDirOverride(const std::string& folder);
-  ~TempDirOverride();
-  TempDirOverride(const TempDirOverride&) = delete;
-  TempDirOverride& operator=(const TempDirOverride&) = delete;
-
- private:
-  bool hadOld_ = false;
-  std::string old_;
-};
-
 // Every member of an archive, read back through the reader (which checks each CRC-32).
 struct ArchiveContent {
   std::vector<std::string> names;  // central-directory order
