@@ -99,7 +99,7 @@ bool IsBelow(const std::string& path, const std::string& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const Sandbox sandbox;
+  static const Sandbox kSandbox;
   const std::string bytes(fuzz::AsText(data, size));
   // The largest member the archive declares: no unpacked file may exceed it.
   std::uint64_t largest = 0;
@@ -111,13 +111,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const Error&) {
     return 0;  // the import opens the same bytes and refuses them the same way
   }
-  sandbox.LayHost();
-  platform::WriteWholeFile(sandbox.archive, bytes);
-  const auto before = Listing(sandbox.root);
+  kSandbox.LayHost();
+  platform::WriteWholeFile(kSandbox.archive, bytes);
+  const auto before = Listing(kSandbox.root);
 
   std::unique_ptr<TlxProfileManifest> manifest;
   try {
-    manifest = TlxProfileArchiver::ReadArchiveManifest(sandbox.archive);
+    manifest = TlxProfileArchiver::ReadArchiveManifest(kSandbox.archive);
   } catch (const Error&) {
     return 0;
   }
@@ -129,21 +129,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string warning;
   const std::atomic<bool> cancel{false};
   try {
-    TlxProfileArchiver::ExtractArchive(sandbox.archive, indices, 3, nullptr, cancel, warning,
+    TlxProfileArchiver::ExtractArchive(kSandbox.archive, indices, 3, nullptr, cancel, warning,
                                        &imported);
   } catch (const Error&) {
   }
 
   for (const TlxImportedProfile& profile : imported) {
-    fuzz::Check(IsBelow(profile.DataFolder, sandbox.host + "Public Documents" + kDelim),
+    fuzz::Check(IsBelow(profile.DataFolder, kSandbox.host + "Public Documents" + kDelim),
                 "data folder outside the host: " + profile.DataFolder);
     fuzz::Check(profile.DescriptorPath.empty() ||
-                    IsBelow(profile.DescriptorPath, sandbox.host + "ProgramData" + kDelim),
+                    IsBelow(profile.DescriptorPath, kSandbox.host + "ProgramData" + kDelim),
                 "descriptor outside the host: " + profile.DescriptorPath);
   }
-  fuzz::Check(Listing(sandbox.host + "tmp" + kDelim).empty(), "temporary folder not emptied");
+  fuzz::Check(Listing(kSandbox.host + "tmp" + kDelim).empty(), "temporary folder not emptied");
   // Beside the host only the archive lies, as before.
-  auto after = Listing(sandbox.root);
+  auto after = Listing(kSandbox.root);
   for (auto it = after.begin(); it != after.end();) {
     it = it->first.rfind("host/", 0) == 0 ? after.erase(it) : std::next(it);
   }
@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     it = it->first.rfind("host/", 0) == 0 ? expected.erase(it) : std::next(it);
   }
   fuzz::Check(after == expected, "the import wrote beside the host");
-  const std::string dataRoot = sandbox.host + "Public Documents" + kDelim;
+  const std::string dataRoot = kSandbox.host + "Public Documents" + kDelim;
   for (const auto& [name, fileSize] : Listing(dataRoot)) {
     if (fileSize < 0) continue;
     // Media databases are rewritten when names were repaired; their size is SQLite's.

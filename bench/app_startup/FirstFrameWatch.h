@@ -18,7 +18,7 @@ class FirstFrameWatch : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  std::function<void()> on_frame_;
+  std::function<void()> onFrame_;
   bool seen_ = false;
 };
 

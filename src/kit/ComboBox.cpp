@@ -25,12 +25,12 @@ constexpr int kPopupPadding = 2;
 // hides and hands it the keys its list receives.
 class ComboPopup : public QWidget {
  public:
-  ComboPopup(TlxComboBox* owner, std::function<void()> on_hidden)
+  ComboPopup(TlxComboBox* owner, std::function<void()> onHidden)
       // It draws its own border: no platform may add a frame around it (one that would move the
       // list off the place worked out for it).
       : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint),
         owner_(owner),
-        on_hidden_(std::move(on_hidden)) {
+        onHidden_(std::move(onHidden)) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kPopupPadding, kPopupPadding, kPopupPadding, kPopupPadding);
@@ -41,7 +41,7 @@ class ComboPopup : public QWidget {
     list_->installEventFilter(this);
   }
   TlxComboListBox* List() const { return list_; }
-  void Disarm() { on_hidden_ = nullptr; }
+  void Disarm() { onHidden_ = nullptr; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -50,7 +50,7 @@ class ComboPopup : public QWidget {
   }
   void hideEvent(QHideEvent* e) override {
     QWidget::hideEvent(e);
-    if (on_hidden_) on_hidden_();
+    if (onHidden_) onHidden_();
   }
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (watched == list_ && e->type() == QEvent::KeyPress) {
@@ -62,7 +62,7 @@ class ComboPopup : public QWidget {
 
  private:
   TlxComboBox* owner_;
-  std::function<void()> on_hidden_;
+  std::function<void()> onHidden_;
   TlxComboListBox* list_ = nullptr;
 };
 
@@ -99,11 +99,11 @@ QAccessibleInterface* ComboAccessibleFactory(const QString&, QObject* object) {
 }  // namespace
 
 TlxComboBox::TlxComboBox(QWidget* parent) : TlxCustomCombo(parent) {
-  static const bool factory_installed = [] {
+  static const bool kFactoryInstalled = [] {
     QAccessible::installFactory(&ComboAccessibleFactory);
     return true;
   }();
-  (void)factory_installed;
+  (void)kFactoryInstalled;
 }
 
 TlxComboBox::~TlxComboBox() {
@@ -158,7 +158,7 @@ TlxComboListBox* TlxComboBox::ListBox() const {
 
 void TlxComboBox::DropDown() {
   if (DroppedDown()) return;
-  if (items_.isEmpty() || !can_drop_down_) {
+  if (items_.isEmpty() || !canDropDown_) {
     emit OnPopup();
     emit OnClosePopup();
     return;
@@ -167,28 +167,28 @@ void TlxComboBox::DropDown() {
   SetPopup(popup);
   TlxComboListBox* list = popup->List();
   list->addItems(items_);
-  if (item_height_ > 0) {
+  if (itemHeight_ > 0) {
     for (int i = 0; i < list->count(); ++i) {
-      list->item(i)->setSizeHint(QSize(0, int(std::lround(item_height_))));
+      list->item(i)->setSizeHint(QSize(0, int(std::lround(itemHeight_))));
     }
   }
-  index_at_open_ = index_;
+  indexAtOpen_ = index_;
   const bool selected = index_ >= 0 && index_ < Count();
   if (selected) list->setCurrentRow(index_);
 
   // As wide as the box itself unless a width is set; never wider than the screen.
-  int width = std::abs(item_width_) < 0.001 ? this->width() : int(item_width_);
-  int rows_height = 0;
-  const int shown = std::min(Count(), drop_down_count_);
-  if (item_height_ > 0) {
-    rows_height = shown * int(std::lround(item_height_));
+  int width = std::abs(itemWidth_) < 0.001 ? this->width() : int(itemWidth_);
+  int rowsHeight = 0;
+  const int shown = std::min(Count(), dropDownCount_);
+  if (itemHeight_ > 0) {
+    rowsHeight = shown * int(std::lround(itemHeight_));
   } else {
-    for (int i = 0; i < shown; ++i) rows_height += list->sizeHintForRow(i);
+    for (int i = 0; i < shown; ++i) rowsHeight += list->sizeHintForRow(i);
   }
-  const int full_height = 2 * kPopupPadding + 2 * list->frameWidth() + rows_height;
-  int height = full_height;
+  const int fullHeight = 2 * kPopupPadding + 2 * list->frameWidth() + rowsHeight;
+  int height = fullHeight;
 
-  QScreen* screen = opened_with_mouse_ ? QGuiApplication::screenAt(QCursor::pos()) : nullptr;
+  QScreen* screen = openedWithMouse_ ? QGuiApplication::screenAt(QCursor::pos()) : nullptr;
   if (screen == nullptr) screen = this->screen();
   const QRect avail = screen != nullptr ? screen->availableGeometry() : QRect();
   const QPoint top = mapToGlobal(QPoint(0, 0));
@@ -202,7 +202,7 @@ void TlxComboBox::DropDown() {
     if (height > below) {
       if (height > above) {
         height = std::max(below, above);
-        if (height <= 0) height = std::min(full_height, avail.height());  // the box is off-screen
+        if (height <= 0) height = std::min(fullHeight, avail.height());  // the box is off-screen
       }
       if (height > below) pos.setY(top.y() - height);
     }
@@ -269,8 +269,8 @@ void TlxComboBox::SelectByKey(int index) {
 }
 
 void TlxComboBox::TypeAhead(int key, const QString& text) {
-  if (!last_key_.isValid() || last_key_.elapsed() > kTypeAheadMs) search_.clear();
-  last_key_.restart();
+  if (!lastKey_.isValid() || lastKey_.elapsed() > kTypeAheadMs) search_.clear();
+  lastKey_.restart();
   if (key == Qt::Key_Backspace) {
     search_.chop(1);
   } else {
@@ -299,11 +299,11 @@ bool TlxComboBox::HandleKey(int key, Qt::KeyboardModifiers modifiers, const QStr
   }
   const Qt::KeyboardModifiers mods =
       modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-  const bool alt_down = key == Qt::Key_Down && mods == Qt::AltModifier;
-  const bool any_mods_ok = key == Qt::Key_Escape || key == Qt::Key_Home || key == Qt::Key_End;
-  if (mods != Qt::NoModifier && !alt_down && !any_mods_ok) return false;
+  const bool altDown = key == Qt::Key_Down && mods == Qt::AltModifier;
+  const bool anyModsOk = key == Qt::Key_Escape || key == Qt::Key_Home || key == Qt::Key_End;
+  if (mods != Qt::NoModifier && !altDown && !anyModsOk) return false;
 
-  if (key == Qt::Key_Return || key == Qt::Key_Enter || alt_down) {
+  if (key == Qt::Key_Return || key == Qt::Key_Enter || altDown) {
     if (!DroppedDown()) {
       DropDown();
     } else if (key != Qt::Key_Down) {
@@ -313,7 +313,7 @@ bool TlxComboBox::HandleKey(int key, Qt::KeyboardModifiers modifiers, const QStr
   }
   if (key == Qt::Key_Escape) {
     if (!DroppedDown()) return false;
-    const int restore = (index_at_open_ >= 0 && index_at_open_ < Count()) ? index_at_open_ : -1;
+    const int restore = (indexAtOpen_ >= 0 && indexAtOpen_ < Count()) ? indexAtOpen_ : -1;
     CloseUp(false);
     SetItemIndex(restore);
     return true;
@@ -328,10 +328,10 @@ bool TlxComboBox::HandleKey(int key, Qt::KeyboardModifiers modifiers, const QStr
       SelectByKey(last);
       return true;
     case Qt::Key_PageUp:
-      if (index_ > 0) SelectByKey(std::max(0, index_ - drop_down_count_));
+      if (index_ > 0) SelectByKey(std::max(0, index_ - dropDownCount_));
       return true;
     case Qt::Key_PageDown:
-      if (index_ < last) SelectByKey(std::min(last, index_ + drop_down_count_));
+      if (index_ < last) SelectByKey(std::min(last, index_ + dropDownCount_));
       return true;
     case Qt::Key_Up:
     case Qt::Key_Left:

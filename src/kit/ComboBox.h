@@ -28,14 +28,14 @@ class TlxComboBox : public TlxCustomCombo {
   void SetItemIndex(int index);
   void ItemIndexNoChange(int index);
 
-  int DropDownCount() const { return drop_down_count_; }
-  void SetDropDownCount(int n) { drop_down_count_ = std::max(1, n); }
-  double ItemWidth() const { return item_width_; }
-  void SetItemWidth(double w) { item_width_ = w; }
-  double ItemHeight() const { return item_height_; }
-  void SetItemHeight(double h) { item_height_ = h; }
-  bool CanDropDown() const { return can_drop_down_; }
-  void SetCanDropDown(bool v) { can_drop_down_ = v; }
+  int DropDownCount() const { return dropDownCount_; }
+  void SetDropDownCount(int n) { dropDownCount_ = std::max(1, n); }
+  double ItemWidth() const { return itemWidth_; }
+  void SetItemWidth(double w) { itemWidth_ = w; }
+  double ItemHeight() const { return itemHeight_; }
+  void SetItemHeight(double h) { itemHeight_ = h; }
+  bool CanDropDown() const { return canDropDown_; }
+  void SetCanDropDown(bool v) { canDropDown_ = v; }
 
   void DropDown() override;
   void CancelPopup() override;
@@ -57,13 +57,13 @@ class TlxComboBox : public TlxCustomCombo {
 
   QStringList items_;
   int index_ = -1;
-  int drop_down_count_ = 8;
-  double item_width_ = 0;
-  double item_height_ = 0;
-  bool can_drop_down_ = true;
-  int index_at_open_ = -1;
+  int dropDownCount_ = 8;
+  double itemWidth_ = 0;
+  double itemHeight_ = 0;
+  bool canDropDown_ = true;
+  int indexAtOpen_ = -1;
   QString search_;
-  QElapsedTimer last_key_;
+  QElapsedTimer lastKey_;
 };
 
 }  // namespace lx

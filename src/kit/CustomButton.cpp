@@ -17,11 +17,11 @@ TlxCustomButton::TlxCustomButton(QWidget* parent) : QAbstractButton(parent) {
   TlxStyle::SetStyleLookupOf(this, QStringLiteral("lx.button.style"));
   setAttribute(Qt::WA_Hover, true);
   setMouseTracking(true);
-  suppress_timer_.setSingleShot(true);
-  suppress_timer_.setInterval(kSuppressMs);
+  suppressTimer_.setSingleShot(true);
+  suppressTimer_.setInterval(kSuppressMs);
   connect(this, &QAbstractButton::clicked, this, [this] {
-    if (modal_result_ == mrNone) return;
-    if (auto* form = qobject_cast<TlxForm*>(window())) form->SetModalResult(modal_result_);
+    if (modalResult_ == mrNone) return;
+    if (auto* form = qobject_cast<TlxForm*>(window())) form->SetModalResult(modalResult_);
   });
   picture_.OnChanged = [this] { update(); };
 }
@@ -36,36 +36,36 @@ void TlxCustomButton::SetStyleLookup(const QString& lookup) {
 }
 
 bool TlxCustomButton::InGroup() const {
-  return !group_name_.isEmpty() && group_name_ != QLatin1String("0") &&
-         group_name_ != QLatin1String("-1");
+  return !groupName_.isEmpty() && groupName_ != QLatin1String("0") &&
+         groupName_ != QLatin1String("-1");
 }
 
 void TlxCustomButton::SetStaysSelected(bool v) {
-  if (v == stays_selected_) return;
-  stays_selected_ = v;
+  if (v == staysSelected_) return;
+  staysSelected_ = v;
   if (!v) {
-    is_selected_ = false;
-    remembered_selected_ = false;
+    isSelected_ = false;
+    rememberedSelected_ = false;
     update();
-  } else if (remembered_selected_) {
+  } else if (rememberedSelected_) {
     // A selection asked for before the button stayed selected takes effect now.
-    remembered_selected_ = false;
+    rememberedSelected_ = false;
     SetIsSelected(true);
   }
 }
 
 void TlxCustomButton::SetIsSelected(bool v) {
-  if (!stays_selected_) {
-    remembered_selected_ = v;
+  if (!staysSelected_) {
+    rememberedSelected_ = v;
     return;
   }
-  if (v == is_selected_) return;
-  if (!v && InGroup() && !allow_all_unselected_) return;  // a group keeps one member selected
-  is_selected_ = v;
+  if (v == isSelected_) return;
+  if (!v && InGroup() && !allowAllUnselected_) return;  // a group keeps one member selected
+  isSelected_ = v;
   if (v && InGroup()) {
     for (TlxCustomButton* other : window()->findChildren<TlxCustomButton*>()) {
       if (other != this && other->InGroup() &&
-          other->group_name_.compare(group_name_, Qt::CaseInsensitive) == 0) {
+          other->groupName_.compare(groupName_, Qt::CaseInsensitive) == 0) {
         other->ClearSelectionSilently();
       }
     }
@@ -75,13 +75,13 @@ void TlxCustomButton::SetIsSelected(bool v) {
 }
 
 void TlxCustomButton::ClearSelectionSilently() {
-  if (!is_selected_) return;
-  is_selected_ = false;
+  if (!isSelected_) return;
+  isSelected_ = false;
   update();
 }
 
 bool TlxCustomButton::SelectedLook() const {
-  return stays_selected_ ? is_selected_ : IsPressed();
+  return staysSelected_ ? isSelected_ : IsPressed();
 }
 
 bool TlxCustomButton::IsNormal() const {
@@ -112,19 +112,19 @@ TlxStyleState TlxCustomButton::StyleState() const {
   if (IsSelectedEx()) s = TlxStyleState::Selected;
   // A button that stays selected (a tab) keeps that look when it has the focus, or the page it
   // stands for could not be told; its focus shows as a frame of its own (st.focused).
-  if (IsFramed() && !(stays_selected_ && SelectedLook())) s = TlxStyleState::Focused;
+  if (IsFramed() && !(staysSelected_ && SelectedLook())) s = TlxStyleState::Focused;
   return s;
 }
 
 bool TlxCustomButton::AcceptPress() {
-  if (suppress_timer_.isActive()) {
-    suppress_timer_.stop();
+  if (suppressTimer_.isActive()) {
+    suppressTimer_.stop();
     return false;
   }
-  was_selected_ = is_selected_;
+  wasSelected_ = isSelected_;
   pressed_ = true;
-  if (select_on_mouse_down_) {
-    SetIsSelected(!is_selected_);
+  if (selectOnMouseDown_) {
+    SetIsSelected(!isSelected_);
     emit OnSelect();
   }
   update();
@@ -134,14 +134,14 @@ bool TlxCustomButton::AcceptPress() {
 bool TlxCustomButton::FinishRelease(bool inside) {
   if (!pressed_) return false;
   pressed_ = false;
-  const bool counted = inside && !select_on_mouse_down_;
+  const bool counted = inside && !selectOnMouseDown_;
   if (counted) {
-    if (stays_selected_) {
-      is_selected_ = was_selected_;
-      SetIsSelected(!was_selected_);
+    if (staysSelected_) {
+      isSelected_ = wasSelected_;
+      SetIsSelected(!wasSelected_);
     }
     emit OnSelect();
-    if (drop_down_menu_) drop_down_menu_->popup(mapToGlobal(rect().bottomLeft()));
+    if (dropDownMenu_) dropDownMenu_->popup(mapToGlobal(rect().bottomLeft()));
   }
   update();
   return counted;
@@ -157,7 +157,7 @@ void TlxCustomButton::mousePressEvent(QMouseEvent* e) {
     return;
   }
   QAbstractButton::mousePressEvent(e);
-  suppress_timer_.start();
+  suppressTimer_.start();
 }
 
 void TlxCustomButton::mouseReleaseEvent(QMouseEvent* e) {
@@ -165,10 +165,10 @@ void TlxCustomButton::mouseReleaseEvent(QMouseEvent* e) {
     e->ignore();
     return;
   }
-  const bool was_pressed = pressed_;
+  const bool wasPressed = pressed_;
   FinishRelease(rect().contains(e->position().toPoint()));
   QAbstractButton::mouseReleaseEvent(e);  // the click itself: OnClick and the modal result
-  if (was_pressed) suppress_timer_.start();
+  if (wasPressed) suppressTimer_.start();
 }
 
 void TlxCustomButton::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -214,15 +214,15 @@ void TlxCustomButton::focusOutEvent(QFocusEvent* e) {
 
 bool TlxCustomButton::PressAndReleaseFromKey() {
   if (!AcceptPress()) return false;
-  suppress_timer_.start();
+  suppressTimer_.start();
   const bool counted = FinishRelease(true);
-  suppress_timer_.start();
+  suppressTimer_.start();
   return counted;
 }
 
 QSize TlxCustomButton::sizeHint() const {
-  const int text_w = fontMetrics().horizontalAdvance(text());
-  return QSize(std::max(80, text_w + 20), 25);
+  const int textW = fontMetrics().horizontalAdvance(text());
+  return QSize(std::max(80, textW + 20), 25);
 }
 
 void TlxCustomButton::paintEvent(QPaintEvent*) {
@@ -239,20 +239,20 @@ void TlxCustomButton::paintEvent(QPaintEvent*) {
   DrawContent(p, content, TlxStyle::TextColor(lookup, st));
 }
 
-void TlxCustomButton::DrawContent(QPainter& p, const QRectF& content, const QColor& text_color) {
-  QRectF text_rect = content;
+void TlxCustomButton::DrawContent(QPainter& p, const QRectF& content, const QColor& textColor) {
+  QRectF textRect = content;
   if (picture_.Valid()) {
-    const QRectF glyph_box(0, 0, 16, 16);
-    const double text_w = text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(text()) + 4;
-    const double left = content.left() + (content.width() - 16 - text_w) / 2;
+    const QRectF glyphBox(0, 0, 16, 16);
+    const double textW = text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(text()) + 4;
+    const double left = content.left() + (content.width() - 16 - textW) / 2;
     const QRectF glyph(left, content.center().y() - 8, 16, 16);
     const double dpr = devicePixelRatioF();
-    p.drawImage(glyph, picture_.Render((glyph_box.size() * dpr).toSize()));
-    text_rect.setLeft(glyph.right() + 4);
-    if (!text().isEmpty()) text_rect.setWidth(text_w);
+    p.drawImage(glyph, picture_.Render((glyphBox.size() * dpr).toSize()));
+    textRect.setLeft(glyph.right() + 4);
+    if (!text().isEmpty()) textRect.setWidth(textW);
   }
-  p.setPen(text_color);
-  p.drawText(text_rect, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+  p.setPen(textColor);
+  p.drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, text());
 }
 
 }  // namespace lx

@@ -25,23 +25,23 @@ class TlxCustomButton : public QAbstractButton {
   void SetText(const QString& t) { setText(t); }
   int Tag() const { return tag_; }
   void SetTag(int tag) { tag_ = tag; }
-  TModalResult ModalResult() const { return modal_result_; }
-  void SetModalResult(TModalResult r) { modal_result_ = r; }
+  TModalResult ModalResult() const { return modalResult_; }
+  void SetModalResult(TModalResult r) { modalResult_ = r; }
 
-  bool StaysSelected() const { return stays_selected_; }
+  bool StaysSelected() const { return staysSelected_; }
   void SetStaysSelected(bool v);
-  QString GroupName() const { return group_name_; }
-  void SetGroupName(const QString& name) { group_name_ = name.trimmed(); }
+  QString GroupName() const { return groupName_; }
+  void SetGroupName(const QString& name) { groupName_ = name.trimmed(); }
   // A group is in effect for a name other than "", "0" and "-1".
   bool InGroup() const;
-  bool AllowAllUnSelected() const { return allow_all_unselected_; }
-  void SetAllowAllUnSelected(bool v) { allow_all_unselected_ = v; }
-  bool IsSelected() const { return is_selected_; }
+  bool AllowAllUnSelected() const { return allowAllUnselected_; }
+  void SetAllowAllUnSelected(bool v) { allowAllUnselected_ = v; }
+  bool IsSelected() const { return isSelected_; }
   void SetIsSelected(bool v);
-  bool SelectOnMouseDown() const { return select_on_mouse_down_; }
-  void SetSelectOnMouseDown(bool v) { select_on_mouse_down_ = v; }
-  QMenu* DropDownMenu() const { return drop_down_menu_; }
-  void SetDropDownMenu(QMenu* menu) { drop_down_menu_ = menu; }
+  bool SelectOnMouseDown() const { return selectOnMouseDown_; }
+  void SetSelectOnMouseDown(bool v) { selectOnMouseDown_ = v; }
+  QMenu* DropDownMenu() const { return dropDownMenu_; }
+  void SetDropDownMenu(QMenu* menu) { dropDownMenu_ = menu; }
 
   QString StyleLookup() const;
   void SetStyleLookup(const QString& lookup);
@@ -80,7 +80,7 @@ class TlxCustomButton : public QAbstractButton {
   // release completed the press (it was not swallowed as too quick).
   bool PressAndReleaseFromKey();
   // Draws the glyph and caption over the template; combo boxes add their own.
-  virtual void DrawContent(QPainter& p, const QRectF& content, const QColor& text_color);
+  virtual void DrawContent(QPainter& p, const QRectF& content, const QColor& textColor);
   // Whether the button shows as selected: its selection if it stays selected, else pressed.
   bool SelectedLook() const;
   // Drops the hover look until the pointer moves over the button again (a popup that held the
@@ -95,18 +95,18 @@ class TlxCustomButton : public QAbstractButton {
   void ClearSelectionSilently();
 
   int tag_ = 0;
-  TModalResult modal_result_ = mrNone;
-  bool is_selected_ = false;
-  bool remembered_selected_ = false;
-  bool stays_selected_ = false;
-  bool allow_all_unselected_ = false;
-  QString group_name_;
-  bool select_on_mouse_down_ = false;
+  TModalResult modalResult_ = mrNone;
+  bool isSelected_ = false;
+  bool rememberedSelected_ = false;
+  bool staysSelected_ = false;
+  bool allowAllUnselected_ = false;
+  QString groupName_;
+  bool selectOnMouseDown_ = false;
   bool pressed_ = false;
-  bool was_selected_ = false;
+  bool wasSelected_ = false;
   bool hover_ = false;
-  QTimer suppress_timer_;
-  QPointer<QMenu> drop_down_menu_;
+  QTimer suppressTimer_;
+  QPointer<QMenu> dropDownMenu_;
   TlxPictureHelperBS picture_;
 };
 

@@ -41,21 +41,21 @@ void TlxCustomCombo::mousePressEvent(QMouseEvent* e) {
     CancelPopup();
     return;
   }
-  opened_with_mouse_ = true;
+  openedWithMouse_ = true;
   DropDown();
-  opened_with_mouse_ = false;
+  openedWithMouse_ = false;
 }
 
 void TlxCustomCombo::mouseReleaseEvent(QMouseEvent* e) {
   e->accept();
 }
 
-void TlxCustomCombo::DrawContent(QPainter& p, const QRectF& content, const QColor& text_color) {
+void TlxCustomCombo::DrawContent(QPainter& p, const QRectF& content, const QColor& textColor) {
   if (!isEnabled()) return;  // a disabled combo box hides its content
-  const QRectF text_rect = content.adjusted(6, 0, -18, 0);
-  p.setPen(text_color);
-  p.drawText(text_rect, Qt::AlignVCenter | Qt::AlignLeft,
-             fontMetrics().elidedText(text(), Qt::ElideRight, int(text_rect.width())));
+  const QRectF textRect = content.adjusted(6, 0, -18, 0);
+  p.setPen(textColor);
+  p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+             fontMetrics().elidedText(text(), Qt::ElideRight, int(textRect.width())));
 }
 
 }  // namespace lx

@@ -28,9 +28,9 @@ class TlxCustomCombo : public TlxCustomButton {
  protected:
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
-  void DrawContent(QPainter& p, const QRectF& content, const QColor& text_color) override;
+  void DrawContent(QPainter& p, const QRectF& content, const QColor& textColor) override;
   void SetPopup(QWidget* popup);
-  bool opened_with_mouse_ = false;
+  bool openedWithMouse_ = false;
 
  private:
   QPointer<QWidget> popup_;

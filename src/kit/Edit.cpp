@@ -11,8 +11,8 @@ TlxEdit::TlxEdit(QWidget* parent) : QLineEdit(parent) {
   TlxStyle::SetStyleLookupOf(this, QStringLiteral("lx.edit.style"));
   setTextMargins(4 - 1, 3 - 1, 3 - 1, 3 - 1);  // the frame itself takes one unit
   connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
-    if (silent_ || t == last_notified_) return;
-    last_notified_ = t;
+    if (silent_ || t == lastNotified_) return;
+    lastNotified_ = t;
     emit OnChange();
   });
 }
@@ -26,7 +26,7 @@ void TlxEdit::TextNoChange(const QString& t) {
   setText(t);
   silent_ = false;
   // The next notice compares with what is shown now, not with a text long replaced.
-  last_notified_ = t;
+  lastNotified_ = t;
 }
 
 void TlxEdit::paintEvent(QPaintEvent* e) {
@@ -42,14 +42,14 @@ void TlxEdit::paintEvent(QPaintEvent* e) {
 }
 
 void TlxEdit::focusInEvent(QFocusEvent* e) {
-  focused_by_mouse_ = e->reason() == Qt::MouseFocusReason;
+  focusedByMouse_ = e->reason() == Qt::MouseFocusReason;
   QLineEdit::focusInEvent(e);
 }
 
 void TlxEdit::mouseReleaseEvent(QMouseEvent* e) {
   QLineEdit::mouseReleaseEvent(e);
-  if (focused_by_mouse_ && auto_select_all_ && !hasSelectedText()) selectAll();
-  focused_by_mouse_ = false;
+  if (focusedByMouse_ && autoSelectAll_ && !hasSelectedText()) selectAll();
+  focusedByMouse_ = false;
 }
 
 }  // namespace lx

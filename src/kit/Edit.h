@@ -17,8 +17,8 @@ class TlxEdit : public QLineEdit {
   void TextNoChange(const QString& t);
   QString TextPrompt() const { return placeholderText(); }
   void SetTextPrompt(const QString& prompt) { setPlaceholderText(prompt); }
-  bool AutoSelectAll() const { return auto_select_all_; }
-  void SetAutoSelectAll(bool v) { auto_select_all_ = v; }
+  bool AutoSelectAll() const { return autoSelectAll_; }
+  void SetAutoSelectAll(bool v) { autoSelectAll_ = v; }
   static constexpr bool IsEdit() { return true; }
 
  signals:
@@ -30,10 +30,10 @@ class TlxEdit : public QLineEdit {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
-  QString last_notified_;
+  QString lastNotified_;
   bool silent_ = false;
-  bool auto_select_all_ = false;
-  bool focused_by_mouse_ = false;
+  bool autoSelectAll_ = false;
+  bool focusedByMouse_ = false;
 };
 
 }  // namespace lx

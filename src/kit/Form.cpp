@@ -18,14 +18,14 @@
 namespace lx {
 
 namespace {
-TlxForm* g_modal_form = nullptr;
-QPointer<TlxForm> g_main_form;
+TlxForm* g_modalForm = nullptr;
+QPointer<TlxForm> g_mainForm;
 
 // The first visible, enabled button of the form that plays the given role.
-TlxButton* FindRoleButton(QWidget* form, bool default_role) {
+TlxButton* FindRoleButton(QWidget* form, bool defaultRole) {
   for (TlxButton* b : form->findChildren<TlxButton*>()) {
     if (b->window() != form || !b->isVisible() || !b->isEnabled()) continue;
-    if (default_role ? b->Default() : b->Cancel()) return b;
+    if (defaultRole ? b->Default() : b->Cancel()) return b;
   }
   return nullptr;
 }
@@ -34,7 +34,7 @@ TlxButton* FindRoleButton(QWidget* form, bool default_role) {
 TlxForm::TlxForm(QWidget* owner) : QWidget(owner, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   setAutoFillBackground(true);
-  colour_subscription_ =
+  colourSubscription_ =
       TlxSubscription(TlxMessageManager::Default().Subscribe<TlxInterfaceColorChangedMessage>(
           [this](const TlxInterfaceColorChangedMessage&) {
             ApplyCaptionColor();
@@ -44,22 +44,22 @@ TlxForm::TlxForm(QWidget* owner) : QWidget(owner, Qt::Window) {
 }
 
 TlxForm::~TlxForm() {
-  if (g_modal_form == this) g_modal_form = nullptr;
-  if (modal_loop_ != nullptr) modal_loop_->exit(0);
+  if (g_modalForm == this) g_modalForm = nullptr;
+  if (modalLoop_ != nullptr) modalLoop_->exit(0);
 }
 
 TlxForm* TlxForm::ModalForm() {
-  return g_modal_form;
+  return g_modalForm;
 }
 TlxForm* TlxForm::MainForm() {
-  return g_main_form.data();
+  return g_mainForm.data();
 }
 void TlxForm::SetMainForm(TlxForm* form) {
-  g_main_form = form;
+  g_mainForm = form;
 }
 
 bool TlxForm::CanShowModal() const {
-  return !isVisible() && g_modal_form != this;
+  return !isVisible() && g_modalForm != this;
 }
 
 bool TlxForm::DoModalCallBack() {
@@ -74,46 +74,46 @@ bool TlxForm::InModalCallBack(QWidget* form) {
 }
 
 TModalResult TlxForm::ShowModal() {
-  TlxForm* const previous = g_modal_form;
+  TlxForm* const previous = g_modalForm;
   struct Restore {
     TlxForm* previous;
-    ~Restore() { g_modal_form = previous; }
+    ~Restore() { g_modalForm = previous; }
   } restore{previous};
-  g_modal_form = this;
+  g_modalForm = this;
 
   while (InModalCallBack(this)) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
-  modal_result_ = mrNone;
+  modalResult_ = mrNone;
   setWindowModality(Qt::ApplicationModal);
   show();
   raise();
   activateWindow();
-  if (modal_result_ == mrNone && isVisible()) {
+  if (modalResult_ == mrNone && isVisible()) {
     QEventLoop loop;
     QPointer<TlxForm> self(this);
-    modal_loop_ = &loop;
+    modalLoop_ = &loop;
     loop.exec(QEventLoop::DialogExec);
     if (self.isNull()) return mrCancel;
-    modal_loop_ = nullptr;
+    modalLoop_ = nullptr;
   }
   // Ended by a modal result: close as the close box would, so that the close notice goes out.
   if (isVisible() && !close()) hide();
   setWindowModality(Qt::NonModal);
-  return modal_result_;
+  return modalResult_;
 }
 
 void TlxForm::SetModalResult(TModalResult result) {
-  modal_result_ = result;
-  if (result != mrNone && modal_loop_ != nullptr) modal_loop_->exit(0);
+  modalResult_ = result;
+  if (result != mrNone && modalLoop_ != nullptr) modalLoop_->exit(0);
 }
 
 void TlxForm::LockPaint() {
-  if (lock_paint_count_++ == 0 && isVisible()) setUpdatesEnabled(false);
+  if (lockPaintCount_++ == 0 && isVisible()) setUpdatesEnabled(false);
 }
 
 bool TlxForm::UnLockPaint() {
-  if (lock_paint_count_ <= 0) return false;
-  if (--lock_paint_count_ > 0) return false;
+  if (lockPaintCount_ <= 0) return false;
+  if (--lockPaintCount_ > 0) return false;
   setUpdatesEnabled(true);
   update();
   return true;
@@ -141,9 +141,9 @@ void TlxForm::ApplyCaptionColor() {
 
 void TlxForm::CheckScale() {
   const float scale = static_cast<float>(devicePixelRatioF());
-  if (scale == last_scale_) return;
+  if (scale == lastScale_) return;
   TlxMessageManager::Default().SendMessage(TlxScaleChangedMessage{this, scale});
-  last_scale_ = scale;
+  lastScale_ = scale;
 }
 
 void TlxForm::ClosePopups() {
@@ -190,27 +190,27 @@ void TlxForm::showEvent(QShowEvent* e) {
   shown_ = true;
   CheckScale();
 #ifdef _WIN32
-  if (isMaximized() && !window_placement_rect_.isEmpty()) ApplyWindowPlacement();
+  if (isMaximized() && !windowPlacementRect_.isEmpty()) ApplyWindowPlacement();
 #endif
   emit OnShow();
-  if (!before_shown_) {
-    before_shown_ = true;
+  if (!beforeShown_) {
+    beforeShown_ = true;
     DoBeforeFirstShow();
   }
 }
 
 void TlxForm::paintEvent(QPaintEvent* e) {
   QWidget::paintEvent(e);
-  if (shown_ && !initial_state_) {
-    initial_state_ = true;
+  if (shown_ && !initialState_) {
+    initialState_ = true;
     DoFirstPaint();
     QMetaObject::invokeMethod(this, &TlxForm::OnInitiallyShown, Qt::QueuedConnection);
   }
 }
 
 void TlxForm::OnInitiallyShown() {
-  if (initial_shown_) return;
-  initial_shown_ = true;
+  if (initialShown_) return;
+  initialShown_ = true;
   DoAfterFirstPaint();
 }
 
@@ -218,9 +218,9 @@ void TlxForm::moveEvent(QMoveEvent* e) {
   ClosePopups();
   QWidget::moveEvent(e);
   const QPoint p = pos();
-  if (float(p.x()) != last_left_ || float(p.y()) != last_top_) {
-    last_left_ = float(p.x());
-    last_top_ = float(p.y());
+  if (float(p.x()) != lastLeft_ || float(p.y()) != lastTop_) {
+    lastLeft_ = float(p.x());
+    lastTop_ = float(p.y());
     TlxMessageManager::Default().SendMessage(TlxFormMovedMessage{this});
   }
 }
@@ -231,18 +231,18 @@ void TlxForm::resizeEvent(QResizeEvent* e) {
 }
 
 void TlxForm::closeEvent(QCloseEvent* e) {
-  bool can_close = true;
-  if (OnCloseQuery) OnCloseQuery(this, can_close);
-  if (!can_close) {
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  if (!canClose) {
     e->ignore();
     return;
   }
   QWidget::closeEvent(e);
   if (!e->isAccepted()) return;
   // A modal showing ended by the close box or any other close request answers "cancel".
-  if (modal_loop_ != nullptr) {
-    if (modal_result_ == mrNone) modal_result_ = mrCancel;
-    modal_loop_->exit(0);
+  if (modalLoop_ != nullptr) {
+    if (modalResult_ == mrNone) modalResult_ = mrCancel;
+    modalLoop_->exit(0);
   }
   TlxMessageManager::Default().SendMessage(TlxAfterFormCloseMessage{this});
 }

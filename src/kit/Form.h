@@ -33,7 +33,7 @@ class TlxForm : public QWidget {
   static TlxForm* ModalForm();
   static bool InModalCallBack(QWidget* form);
 
-  TModalResult ModalResult() const { return modal_result_; }
+  TModalResult ModalResult() const { return modalResult_; }
   // A non-zero result ends a modal showing.
   void SetModalResult(TModalResult result);
 
@@ -43,7 +43,7 @@ class TlxForm : public QWidget {
 
   void LockPaint();
   bool UnLockPaint();
-  bool IsPaintLocked() const { return !initial_shown_ || lock_paint_count_ > 0; }
+  bool IsPaintLocked() const { return !initialShown_ || lockPaintCount_ > 0; }
 
   // Gives Control focus later, outside the current event.
   void SafeSetFocus(QWidget* control);
@@ -52,19 +52,19 @@ class TlxForm : public QWidget {
   // Asked first when the form is about to close; canClose starts true. Setting it false keeps
   // the form open, and none of the form's own close handling runs.
   std::function<void(QObject* sender, bool& canClose)> OnCloseQuery;
-  bool CanMinimize() const { return can_minimize_; }
-  void SetCanMinimize(bool v) { can_minimize_ = v; }
-  bool CanRoundWndSize() const { return can_round_wnd_size_; }
-  void SetCanRoundWndSize(bool v) { can_round_wnd_size_ = v; }
+  bool CanMinimize() const { return canMinimize_; }
+  void SetCanMinimize(bool v) { canMinimize_ = v; }
+  bool CanRoundWndSize() const { return canRoundWndSize_; }
+  void SetCanRoundWndSize(bool v) { canRoundWndSize_ = v; }
   bool Resizing() const { return resizing_; }
   bool WantProportionalSizing() const { return resizing_; }
-  QRect WindowPlacementRect() const { return window_placement_rect_; }
-  void SetWindowPlacementRect(const QRect& r) { window_placement_rect_ = r; }
-  float LastScale() const { return last_scale_; }
+  QRect WindowPlacementRect() const { return windowPlacementRect_; }
+  void SetWindowPlacementRect(const QRect& r) { windowPlacementRect_ = r; }
+  float LastScale() const { return lastScale_; }
   bool Shown() const { return shown_; }
-  bool InitialState() const { return initial_state_; }
-  bool InitialShown() const { return initial_shown_; }
-  bool BeforeShown() const { return before_shown_; }
+  bool InitialState() const { return initialState_; }
+  bool InitialShown() const { return initialShown_; }
+  bool BeforeShown() const { return beforeShown_; }
 
   // The user began or ended dragging the window border (fed by the window system's notices).
   void BeginUserResize();
@@ -104,21 +104,21 @@ class TlxForm : public QWidget {
   void ApplyWindowPlacement();
 #endif
 
-  float last_scale_ = 0;
-  float last_left_ = 0;
-  float last_top_ = 0;
+  float lastScale_ = 0;
+  float lastLeft_ = 0;
+  float lastTop_ = 0;
   bool resizing_ = false;
   bool shown_ = false;
-  bool initial_state_ = false;
-  bool before_shown_ = false;
-  bool can_minimize_ = true;
-  bool can_round_wnd_size_ = false;
-  QRect window_placement_rect_;
-  bool initial_shown_ = false;
-  int lock_paint_count_ = 0;
-  TModalResult modal_result_ = mrNone;
-  QEventLoop* modal_loop_ = nullptr;
-  TlxSubscription colour_subscription_;
+  bool initialState_ = false;
+  bool beforeShown_ = false;
+  bool canMinimize_ = true;
+  bool canRoundWndSize_ = false;
+  QRect windowPlacementRect_;
+  bool initialShown_ = false;
+  int lockPaintCount_ = 0;
+  TModalResult modalResult_ = mrNone;
+  QEventLoop* modalLoop_ = nullptr;
+  TlxSubscription colourSubscription_;
 };
 
 }  // namespace lx

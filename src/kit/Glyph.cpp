@@ -19,7 +19,7 @@ void TlxGlyph::SetBitmap(const QImage& bitmap) {
 }
 
 void TlxGlyph::SetAutoHide(bool v) {
-  auto_hide_ = v;
+  autoHide_ = v;
   PictureChanged();
 }
 
@@ -29,12 +29,12 @@ void TlxGlyph::SetStretch(bool v) {
 }
 
 void TlxGlyph::PictureChanged() {
-  const bool hide = auto_hide_ && !HasContent();
+  const bool hide = autoHide_ && !HasContent();
   if (hide && !isHidden()) {
-    hidden_by_auto_ = true;
+    hiddenByAuto_ = true;
     setVisible(false);
-  } else if (!hide && hidden_by_auto_) {
-    hidden_by_auto_ = false;
+  } else if (!hide && hiddenByAuto_) {
+    hiddenByAuto_ = false;
     setVisible(true);
   }
   update();

@@ -17,7 +17,7 @@ class TlxGlyph : public QWidget {
   TlxPictureHelperBS& PictureHelper() { return picture_; }
   const QImage& Bitmap() const { return bitmap_; }
   void SetBitmap(const QImage& bitmap);
-  bool AutoHide() const { return auto_hide_; }
+  bool AutoHide() const { return autoHide_; }
   void SetAutoHide(bool v);
   bool Stretch() const { return stretch_; }
   void SetStretch(bool v);
@@ -33,9 +33,9 @@ class TlxGlyph : public QWidget {
  private:
   TlxPictureHelperBS picture_;
   QImage bitmap_;
-  bool auto_hide_ = true;
+  bool autoHide_ = true;
   bool stretch_ = false;
-  bool hidden_by_auto_ = false;
+  bool hiddenByAuto_ = false;
 };
 
 }  // namespace lx

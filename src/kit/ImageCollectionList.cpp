@@ -24,7 +24,7 @@ std::map<int, Link>& Links() {
   static std::map<int, Link> links;
   return links;
 }
-int g_next_link = 1;
+int g_nextLink = 1;
 
 }  // namespace
 
@@ -39,9 +39,9 @@ void TlxImageCollectionList::Unregister(TlxImageCollection* collection) {
   Changed(collection->Name());
 }
 
-TlxImageCollection* TlxImageCollectionList::FindImageCollection(const QString& collection_name) {
+TlxImageCollection* TlxImageCollectionList::FindImageCollection(const QString& collectionName) {
   for (TlxImageCollection* c : Collections()) {
-    if (c->Name() == collection_name) return c;
+    if (c->Name() == collectionName) return c;
   }
   return nullptr;
 }
@@ -52,19 +52,19 @@ QStringList TlxImageCollectionList::GetImageCollectionNames() {
   return names;
 }
 
-void TlxImageCollectionList::LoadBitmap(QImage& bitmap, const QString& collection_name,
-                                        const QString& item_name, QSizeF size, double scale) {
+void TlxImageCollectionList::LoadBitmap(QImage& bitmap, const QString& collectionName,
+                                        const QString& itemName, QSizeF size, double scale) {
   bitmap = QImage();
-  TlxImageCollection* c = FindImageCollection(collection_name);
-  const TlxSVGImage* svg = c != nullptr ? c->GetSVG(item_name) : nullptr;
+  TlxImageCollection* c = FindImageCollection(collectionName);
+  const TlxSVGImage* svg = c != nullptr ? c->GetSVG(itemName) : nullptr;
   if (svg == nullptr) return;
   svg->RenderToBitmap(bitmap, int(std::lround(size.width() * scale)),
                       int(std::lround(size.height() * scale)), true);
 }
 
-int TlxImageCollectionList::RegisterChanges(const QString& collection_name, ChangeLink link) {
-  const int id = g_next_link++;
-  Links()[id] = {collection_name, std::move(link)};
+int TlxImageCollectionList::RegisterChanges(const QString& collectionName, ChangeLink link) {
+  const int id = g_nextLink++;
+  Links()[id] = {collectionName, std::move(link)};
   return id;
 }
 
@@ -72,10 +72,10 @@ void TlxImageCollectionList::UnRegisterChanges(int id) {
   Links().erase(id);
 }
 
-void TlxImageCollectionList::Changed(const QString& collection_name) {
+void TlxImageCollectionList::Changed(const QString& collectionName) {
   std::vector<ChangeLink> due;
   for (const auto& [id, l] : Links()) {
-    if (l.name.compare(collection_name, Qt::CaseInsensitive) == 0) due.push_back(l.link);
+    if (l.name.compare(collectionName, Qt::CaseInsensitive) == 0) due.push_back(l.link);
   }
   for (const auto& link : due) link();
 }

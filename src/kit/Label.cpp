@@ -30,18 +30,18 @@ void TlxLabel::SetStyleLookup(const QString& lookup) {
 }
 
 void TlxLabel::SetFontSize(double px) {
-  font_size_ = std::max(0.0, px);
+  fontSize_ = std::max(0.0, px);
   ApplyFont();
 }
 
 void TlxLabel::ApplyFont() {
   const bool semibold = StyleLookup() == QLatin1String("lx.label.semibold.style");
-  if (!semibold && font_size_ <= 0) return;
+  if (!semibold && fontSize_ <= 0) return;
   QFont f = font();
   if (semibold) f.setWeight(QFont::DemiBold);
   // The style's size applies only where the label has none of its own.
-  if (font_size_ > 0) {
-    f.setPixelSize(qRound(font_size_));
+  if (fontSize_ > 0) {
+    f.setPixelSize(qRound(fontSize_));
   } else {
     f.setPixelSize(14);
   }
@@ -55,14 +55,14 @@ QSize TlxLabel::minimumSizeHint() const {
 }
 
 QColor TlxLabel::WantedTextColor() const {
-  if (text_color_.isValid()) return text_color_;
+  if (textColor_.isValid()) return textColor_;
   TlxDrawState st;
   st.enabled = isEnabled();
   return TlxStyle::TextColor(StyleLookup(), st);
 }
 
 void TlxLabel::SetTextColor(const QColor& color) {
-  text_color_ = color;
+  textColor_ = color;
   ApplyLook();
   update();
 }

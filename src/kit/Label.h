@@ -16,7 +16,7 @@ class TlxLabel : public QLabel {
   QString StyleLookup() const;
   void SetStyleLookup(const QString& lookup);
   // A font size of the label's own, in pixels; it outlasts style changes. 0: the style's size.
-  double FontSize() const { return font_size_; }
+  double FontSize() const { return fontSize_; }
   void SetFontSize(double px);
   // Off (the default): one line that clips where the label ends; its text never widens the
   // window. On: the text wraps at the label's width and its height follows the width in a layout.
@@ -25,7 +25,7 @@ class TlxLabel : public QLabel {
 
   // A text colour of the label's own instead of the style's; an invalid colour returns to the
   // style's.
-  QColor TextColor() const { return text_color_; }
+  QColor TextColor() const { return textColor_; }
   void SetTextColor(const QColor& color);
 
   QSize minimumSizeHint() const override;
@@ -39,8 +39,8 @@ class TlxLabel : public QLabel {
   void ApplyFont();
   QColor WantedTextColor() const;
 
-  double font_size_ = 0;
-  QColor text_color_;
+  double fontSize_ = 0;
+  QColor textColor_;
 };
 
 }  // namespace lx

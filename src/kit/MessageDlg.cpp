@@ -48,25 +48,24 @@ std::vector<TlxDlgButton> VarArrayToButtons(const TlxVarArray& list) {
 }
 
 TModalResult TlxMessageDlg::lxMessageDlg(const std::string& msg, TMsgDlgType type,
-                                         TMsgDlgButtons buttons, int help_ctx,
-                                         TModalResult default_result) {
+                                         TMsgDlgButtons buttons, int helpCtx,
+                                         TModalResult defaultResult) {
   TlxVarArray right = ButtonsToVarArray(buttons);
   const TModalResult result =
-      lxMessageDlgEx(TypeToTitle(type), msg, type, {}, right, help_ctx, default_result);
+      lxMessageDlgEx(TypeToTitle(type), msg, type, {}, right, helpCtx, defaultResult);
   FinalizeVarArray(right);
   return result;
 }
 
 TModalResult TlxMessageDlg::lxMessageDlgEx(const std::string& title, const std::string& msg,
-                                           TMsgDlgType type, const TlxVarArray& left_buttons,
-                                           const TlxVarArray& right_buttons, int help_ctx,
-                                           TModalResult default_result) {
+                                           TMsgDlgType type, const TlxVarArray& leftButtons,
+                                           const TlxVarArray& rightButtons, int helpCtx,
+                                           TModalResult defaultResult) {
   const TlxMessageDlgCreateMethod& create = Factory();
-  if (!create) return default_result;
+  if (!create) return defaultResult;
   std::shared_ptr<IlxMessageDlg> dlg = create();
-  if (!dlg) return default_result;
-  return dlg->lxMessageDlgEx(title, msg, type, left_buttons, right_buttons, help_ctx,
-                             default_result);
+  if (!dlg) return defaultResult;
+  return dlg->lxMessageDlgEx(title, msg, type, leftButtons, rightButtons, helpCtx, defaultResult);
 }
 
 void TlxMessageDlg::lxShowMessage(const std::string& msg) {
@@ -103,8 +102,8 @@ void TlxMessageDlg::FinalizeVarArray(TlxVarArray& list) {
   list.shrink_to_fit();
 }
 
-void TlxMessageDlg::RegisterDefaultCreateMethod(TlxMessageDlgCreateMethod create_method) {
-  Factory() = std::move(create_method);
+void TlxMessageDlg::RegisterDefaultCreateMethod(TlxMessageDlgCreateMethod createMethod) {
+  Factory() = std::move(createMethod);
 }
 
 const TlxMessageDlgCreateMethod& TlxMessageDlg::DefaultCreateMethod() {

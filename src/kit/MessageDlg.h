@@ -80,9 +80,9 @@ class IlxMessageDlg {
  public:
   virtual ~IlxMessageDlg() = default;
   virtual TModalResult lxMessageDlgEx(const std::string& title, const std::string& msg,
-                                      TMsgDlgType type, const TlxVarArray& left_buttons,
-                                      const TlxVarArray& right_buttons, int help_ctx,
-                                      TModalResult default_result) = 0;
+                                      TMsgDlgType type, const TlxVarArray& leftButtons,
+                                      const TlxVarArray& rightButtons, int helpCtx,
+                                      TModalResult defaultResult) = 0;
 };
 
 using TlxMessageDlgCreateMethod = std::function<std::shared_ptr<IlxMessageDlg>()>;
@@ -94,11 +94,11 @@ class TlxMessageDlg {
   TlxMessageDlg() = delete;
 
   static TModalResult lxMessageDlg(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons,
-                                   int help_ctx, TModalResult default_result);
+                                   int helpCtx, TModalResult defaultResult);
   static TModalResult lxMessageDlgEx(const std::string& title, const std::string& msg,
-                                     TMsgDlgType type, const TlxVarArray& left_buttons,
-                                     const TlxVarArray& right_buttons, int help_ctx,
-                                     TModalResult default_result);
+                                     TMsgDlgType type, const TlxVarArray& leftButtons,
+                                     const TlxVarArray& rightButtons, int helpCtx,
+                                     TModalResult defaultResult);
   static void lxShowMessage(const std::string& msg);
 
   static std::string TypeToTitle(TMsgDlgType type);
@@ -106,21 +106,21 @@ class TlxMessageDlg {
   static void FinalizeVarArray(TlxVarArray& list);
 
   // One process-wide factory; a later call replaces the earlier one (an empty one unregisters).
-  static void RegisterDefaultCreateMethod(TlxMessageDlgCreateMethod create_method);
+  static void RegisterDefaultCreateMethod(TlxMessageDlgCreateMethod createMethod);
   static const TlxMessageDlgCreateMethod& DefaultCreateMethod();
 };
 
 // Free forms of the front-end calls, as the workflows spell them.
 inline TModalResult lxMessageDlg(const std::string& msg, TMsgDlgType type, TMsgDlgButtons buttons,
-                                 int help_ctx, TModalResult default_result) {
-  return TlxMessageDlg::lxMessageDlg(msg, type, buttons, help_ctx, default_result);
+                                 int helpCtx, TModalResult defaultResult) {
+  return TlxMessageDlg::lxMessageDlg(msg, type, buttons, helpCtx, defaultResult);
 }
 inline TModalResult lxMessageDlgEx(const std::string& title, const std::string& msg,
-                                   TMsgDlgType type, const TlxVarArray& left_buttons,
-                                   const TlxVarArray& right_buttons, int help_ctx,
-                                   TModalResult default_result) {
-  return TlxMessageDlg::lxMessageDlgEx(title, msg, type, left_buttons, right_buttons, help_ctx,
-                                       default_result);
+                                   TMsgDlgType type, const TlxVarArray& leftButtons,
+                                   const TlxVarArray& rightButtons, int helpCtx,
+                                   TModalResult defaultResult) {
+  return TlxMessageDlg::lxMessageDlgEx(title, msg, type, leftButtons, rightButtons, helpCtx,
+                                       defaultResult);
 }
 inline void lxShowMessage(const std::string& msg) {
   TlxMessageDlg::lxShowMessage(msg);

@@ -62,45 +62,45 @@ TForm_MessageDlg::TForm_MessageDlg(QWidget* owner) : TlxForm(owner) {
   root->setContentsMargins(0, 0, 0, 0);
   root->setSpacing(0);
 
-  panel_top_ = new TlxStyledLayout(QStringLiteral("lx.window.bk1.style"), this);
-  panel_top_->setObjectName(QStringLiteral("Panel_Top"));
-  auto* top = new QHBoxLayout(panel_top_);
+  panelTop_ = new TlxStyledLayout(QStringLiteral("lx.window.bk1.style"), this);
+  panelTop_->setObjectName(QStringLiteral("Panel_Top"));
+  auto* top = new QHBoxLayout(panelTop_);
   top->setContentsMargins(kTopPadding, kTopPadding, kTopPadding, kTopPadding);
   top->setSpacing(0);
 
-  panel_icon_ = new QWidget(panel_top_);
-  panel_icon_->setObjectName(QStringLiteral("Panel_Icon"));
-  panel_icon_->setFixedWidth(kIconSize);
-  auto* icon_box = new QVBoxLayout(panel_icon_);
-  icon_box->setContentsMargins(0, 0, 0, 0);
-  icon_ = new TlxGlyph(panel_icon_);
+  panelIcon_ = new QWidget(panelTop_);
+  panelIcon_->setObjectName(QStringLiteral("Panel_Icon"));
+  panelIcon_->setFixedWidth(kIconSize);
+  auto* iconBox = new QVBoxLayout(panelIcon_);
+  iconBox->setContentsMargins(0, 0, 0, 0);
+  icon_ = new TlxGlyph(panelIcon_);
   icon_->setObjectName(QStringLiteral("Icon"));
   icon_->setFixedSize(kIconSize, kIconSize);
   icon_->PictureHelper().ScaleSize = true;
   icon_->PictureHelper().SetImageCollectionName(QStringLiteral("ic_msgdlg"));
   icon_->PictureHelper().SetImageName(QStringLiteral("question"));
-  icon_box->addWidget(icon_, 0, Qt::AlignVCenter);
-  top->addWidget(panel_icon_);
+  iconBox->addWidget(icon_, 0, Qt::AlignVCenter);
+  top->addWidget(panelIcon_);
 
-  panel_message_ = new QWidget(panel_top_);
-  panel_message_->setObjectName(QStringLiteral("Panel_Message"));
-  auto* msg_box = new QVBoxLayout(panel_message_);
-  msg_box->setContentsMargins(kMessagePadLeft, 0, 0, 0);
-  label_msg_ = new TlxLabel(panel_message_);
-  label_msg_->setObjectName(QStringLiteral("Label_Msg"));
-  label_msg_->setWordWrap(true);
-  label_msg_->setTextFormat(Qt::PlainText);  // messages may quote paths and names verbatim
-  label_msg_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  msg_box->addWidget(label_msg_, 0, Qt::AlignTop);
-  msg_box->addStretch(1);
-  top->addWidget(panel_message_, 1);
-  root->addWidget(panel_top_, 1);
+  panelMessage_ = new QWidget(panelTop_);
+  panelMessage_->setObjectName(QStringLiteral("Panel_Message"));
+  auto* msgBox = new QVBoxLayout(panelMessage_);
+  msgBox->setContentsMargins(kMessagePadLeft, 0, 0, 0);
+  labelMsg_ = new TlxLabel(panelMessage_);
+  labelMsg_->setObjectName(QStringLiteral("Label_Msg"));
+  labelMsg_->setWordWrap(true);
+  labelMsg_->setTextFormat(Qt::PlainText);  // messages may quote paths and names verbatim
+  labelMsg_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  msgBox->addWidget(labelMsg_, 0, Qt::AlignTop);
+  msgBox->addStretch(1);
+  top->addWidget(panelMessage_, 1);
+  root->addWidget(panelTop_, 1);
 
-  panel_buttons_ = new TlxStyledLayout(QStringLiteral("lx.buttonbar.style"), this);
-  panel_buttons_->setObjectName(QStringLiteral("Panel_Buttons"));
-  panel_buttons_->setFixedHeight(kButtonsHeight);
-  panel_buttons_->installEventFilter(this);
-  root->addWidget(panel_buttons_);
+  panelButtons_ = new TlxStyledLayout(QStringLiteral("lx.buttonbar.style"), this);
+  panelButtons_->setObjectName(QStringLiteral("Panel_Buttons"));
+  panelButtons_->setFixedHeight(kButtonsHeight);
+  panelButtons_->installEventFilter(this);
+  root->addWidget(panelButtons_);
 
   connect(this, &TlxForm::OnShow, this, [this] { SizeToMessage(); });
 }
@@ -111,10 +111,10 @@ TForm_MessageDlg::~TForm_MessageDlg() {
 }
 
 QString TForm_MessageDlg::Msg() const {
-  return label_msg_->text();
+  return labelMsg_->text();
 }
 void TForm_MessageDlg::SetMsg(const QString& msg) {
-  label_msg_->setText(msg);
+  labelMsg_->setText(msg);
 }
 
 QString TForm_MessageDlg::IconImageName() const {
@@ -122,7 +122,7 @@ QString TForm_MessageDlg::IconImageName() const {
 }
 
 void TForm_MessageDlg::SetMsgType(TMsgDlgType type) {
-  msg_type_ = type;
+  msgType_ = type;
   const char* image = nullptr;
   switch (type) {
     case mtWarning:
@@ -143,34 +143,33 @@ void TForm_MessageDlg::SetMsgType(TMsgDlgType type) {
   if (image != nullptr) icon_->PictureHelper().SetImageName(QString::fromLatin1(image));
 }
 
-void TForm_MessageDlg::SetButtons(const TlxVarArray& left_buttons,
-                                  const TlxVarArray& right_buttons) {
-  BuildGroup(left_buttons, true);
-  BuildGroup(right_buttons, false);
-  bool has_default = false;
+void TForm_MessageDlg::SetButtons(const TlxVarArray& leftButtons, const TlxVarArray& rightButtons) {
+  BuildGroup(leftButtons, true);
+  BuildGroup(rightButtons, false);
+  bool hasDefault = false;
   for (const auto* group : {&left_, &right_}) {
-    for (TlxButton* b : *group) has_default = has_default || b->Default();
+    for (TlxButton* b : *group) hasDefault = hasDefault || b->Default();
   }
   // A dialog with one button only tells something: Escape closes it with that button, as a
   // Windows message box with OK alone does.
   if (left_.size() + right_.size() == 1) (left_.empty() ? right_ : left_).front()->SetCancel(true);
   // Without a default button no button is focused: the window keeps focus itself, so that Qt
   // does not hand it to the first button when the window becomes active.
-  if (!has_default) setFocus(Qt::OtherFocusReason);
+  if (!hasDefault) setFocus(Qt::OtherFocusReason);
 }
 
-void TForm_MessageDlg::BuildGroup(const TlxVarArray& list, bool left_side) {
-  std::vector<TlxButton*>& group = left_side ? left_ : right_;
+void TForm_MessageDlg::BuildGroup(const TlxVarArray& list, bool leftSide) {
+  std::vector<TlxButton*>& group = leftSide ? left_ : right_;
   for (TlxButton* b : group) delete b;
   group.clear();
 
   int widest = 0;
   const std::vector<TlxDlgButton> pairs = VarArrayToButtons(list);
   for (const TlxDlgButton& pair : pairs) {
-    auto* b = new TlxButton(QString::fromStdString(pair.caption), panel_buttons_);
+    auto* b = new TlxButton(QString::fromStdString(pair.caption), panelButtons_);
     b->SetTag(pair.result);
     b->SetModalResult(pair.result);
-    if (pair.result == default_result_) {
+    if (pair.result == defaultResult_) {
       b->SetDefault(true);
       b->setFocus(Qt::OtherFocusReason);
     }
@@ -192,7 +191,7 @@ void TForm_MessageDlg::PlaceButtons() {
     b->move(x, kButtonsPadTop);
     x += b->width() + kButtonGap;
   }
-  x = panel_buttons_->width() - kButtonsPadRight;
+  x = panelButtons_->width() - kButtonsPadRight;
   for (auto it = right_.rbegin(); it != right_.rend(); ++it) {
     x -= (*it)->width();
     (*it)->move(x, kButtonsPadTop);
@@ -201,19 +200,19 @@ void TForm_MessageDlg::PlaceButtons() {
 }
 
 bool TForm_MessageDlg::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == panel_buttons_ && e->type() == QEvent::Resize) PlaceButtons();
+  if (watched == panelButtons_ && e->type() == QEvent::Resize) PlaceButtons();
   return TlxForm::eventFilter(watched, e);
 }
 
 void TForm_MessageDlg::SizeToMessage() {
-  const int panel_height = height() - kButtonsHeight - 2 * kTopPadding;
-  const int label_width = width() - 2 * kTopPadding - kIconSize - kMessagePadLeft;
-  const int label_height = label_msg_->heightForWidth(label_width);
-  const double font_size = QFontInfo(label_msg_->font()).pixelSize();
-  const double need = std::max(label_height + font_size, double(panel_height));
-  setFixedHeight(RoundHalfEven(height() + need - panel_height));
+  const int panelHeight = height() - kButtonsHeight - 2 * kTopPadding;
+  const int labelWidth = width() - 2 * kTopPadding - kIconSize - kMessagePadLeft;
+  const int labelHeight = labelMsg_->heightForWidth(labelWidth);
+  const double fontSize = QFontInfo(labelMsg_->font()).pixelSize();
+  const double need = std::max(labelHeight + fontSize, double(panelHeight));
+  setFixedHeight(RoundHalfEven(height() + need - panelHeight));
 
-  if (centre_on_screen_) {
+  if (centreOnScreen_) {
     QScreen* primary = QGuiApplication::primaryScreen();
     if (primary != nullptr) {
       const QRect area = primary->availableGeometry();

@@ -26,43 +26,43 @@ class TForm_MessageDlg : public TlxForm {
 
   QString Msg() const;
   void SetMsg(const QString& msg);
-  TMsgDlgType MsgType() const { return msg_type_; }
+  TMsgDlgType MsgType() const { return msgType_; }
   void SetMsgType(TMsgDlgType type);
-  TModalResult DefaultResult() const { return default_result_; }
-  void SetDefaultResult(TModalResult r) { default_result_ = r; }
+  TModalResult DefaultResult() const { return defaultResult_; }
+  void SetDefaultResult(TModalResult r) { defaultResult_ = r; }
   // Builds the left group, then the right one; a second call replaces a group.
-  void SetButtons(const TlxVarArray& left_buttons, const TlxVarArray& right_buttons);
+  void SetButtons(const TlxVarArray& leftButtons, const TlxVarArray& rightButtons);
 
   // The image name the icon shows ("warning", "error", "information", "question").
   QString IconImageName() const;
   const std::vector<TlxButton*>& LeftButtons() const { return left_; }
   const std::vector<TlxButton*>& RightButtons() const { return right_; }
-  TlxLabel* Label_Msg() const { return label_msg_; }
+  TlxLabel* Label_Msg() const { return labelMsg_; }
   TlxGlyph* Icon() const { return icon_; }
-  TlxStyledLayout* Panel_Buttons() const { return panel_buttons_; }
-  QWidget* Panel_Message() const { return panel_message_; }
+  TlxStyledLayout* Panel_Buttons() const { return panelButtons_; }
+  QWidget* Panel_Message() const { return panelMessage_; }
 
   // When set, the window is placed by the show event (no main form yet).
-  void SetCentreOnPrimaryScreen(bool v) { centre_on_screen_ = v; }
+  void SetCentreOnPrimaryScreen(bool v) { centreOnScreen_ = v; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void BuildGroup(const TlxVarArray& list, bool left_side);
+  void BuildGroup(const TlxVarArray& list, bool leftSide);
   void PlaceButtons();
   void SizeToMessage();
 
-  TMsgDlgType msg_type_ = mtCustom;
-  TModalResult default_result_ = mrNone;
-  bool centre_on_screen_ = false;
+  TMsgDlgType msgType_ = mtCustom;
+  TModalResult defaultResult_ = mrNone;
+  bool centreOnScreen_ = false;
   TlxImageCollection* images_ = nullptr;
-  TlxStyledLayout* panel_top_ = nullptr;
-  TlxStyledLayout* panel_buttons_ = nullptr;
-  QWidget* panel_icon_ = nullptr;
-  QWidget* panel_message_ = nullptr;
+  TlxStyledLayout* panelTop_ = nullptr;
+  TlxStyledLayout* panelButtons_ = nullptr;
+  QWidget* panelIcon_ = nullptr;
+  QWidget* panelMessage_ = nullptr;
   TlxGlyph* icon_ = nullptr;
-  TlxLabel* label_msg_ = nullptr;
+  TlxLabel* labelMsg_ = nullptr;
   std::vector<TlxButton*> left_;
   std::vector<TlxButton*> right_;
 };

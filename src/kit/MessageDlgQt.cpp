@@ -20,7 +20,7 @@ std::optional<TModalResult>& NextAnswer() {
 }
 
 // Linking this unit is enough for dialogs to appear.
-const bool g_registered = [] {
+const bool kRegistered = [] {
   TlxMessageDlgQt::Register();
   return true;
 }();
@@ -32,7 +32,7 @@ std::shared_ptr<IlxMessageDlg> TlxMessageDlgQt::CreateMessageDlg() {
 }
 
 void TlxMessageDlgQt::Register() {
-  (void)g_registered;
+  (void)kRegistered;
   TlxMessageDlg::RegisterDefaultCreateMethod(&TlxMessageDlgQt::CreateMessageDlg);
 }
 
@@ -44,9 +44,9 @@ void TlxMessageDlgQt::SetNextAnswer(TModalResult result) {
 }
 
 TModalResult TlxMessageDlgQt::lxMessageDlgEx(const std::string& title, const std::string& msg,
-                                             TMsgDlgType type, const TlxVarArray& left_buttons,
-                                             const TlxVarArray& right_buttons, int /*help_ctx*/,
-                                             TModalResult default_result) {
+                                             TMsgDlgType type, const TlxVarArray& leftButtons,
+                                             const TlxVarArray& rightButtons, int /*helpCtx*/,
+                                             TModalResult defaultResult) {
   TlxForm* owner = qobject_cast<TlxForm*>(QApplication::activeWindow());
   QPointer<TForm_MessageDlg> dlg = new TForm_MessageDlg(owner);
   // Destroyed in every case, also when the modal loop throws.
@@ -58,8 +58,8 @@ TModalResult TlxMessageDlgQt::lxMessageDlgEx(const std::string& title, const std
   dlg->setWindowTitle(QString::fromStdString(title));
   dlg->SetMsg(QString::fromStdString(msg));
   dlg->SetMsgType(type);
-  dlg->SetDefaultResult(default_result);
-  dlg->SetButtons(left_buttons, right_buttons);
+  dlg->SetDefaultResult(defaultResult);
+  dlg->SetButtons(leftButtons, rightButtons);
   if (TlxForm::MainForm() == nullptr) dlg->SetCentreOnPrimaryScreen(true);
 
   if (std::optional<TModalResult> next = NextAnswer()) {

@@ -17,8 +17,8 @@ class TlxMessageDlgQt : public IlxMessageDlg {
   static void Register();
 
   TModalResult lxMessageDlgEx(const std::string& title, const std::string& msg, TMsgDlgType type,
-                              const TlxVarArray& left_buttons, const TlxVarArray& right_buttons,
-                              int help_ctx, TModalResult default_result) override;
+                              const TlxVarArray& leftButtons, const TlxVarArray& rightButtons,
+                              int helpCtx, TModalResult defaultResult) override;
 
   // The seam for tests and unattended runs: when set, the dialog is built and shown without a
   // modal loop and the hook gives the answer (it may inspect or press on the window first).

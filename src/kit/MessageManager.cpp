@@ -11,7 +11,7 @@ TlxMessageManager& TlxMessageManager::Default() {
 
 TlxMessageManager::SubscriptionId TlxMessageManager::SubscribeRaw(
     std::type_index type, std::function<void(const void*)> handler) {
-  const SubscriptionId id = next_id_++;
+  const SubscriptionId id = nextId_++;
   subscribers_[type].push_back({id, std::move(handler), std::make_shared<bool>(true)});
   return id;
 }

@@ -39,7 +39,7 @@ class TlxMessageManager {
   void SendRaw(std::type_index type, const void* message);
 
   std::map<std::type_index, std::vector<Subscriber>> subscribers_;
-  SubscriptionId next_id_ = 1;
+  SubscriptionId nextId_ = 1;
 };
 
 // Unsubscribes on destruction; for members of objects that subscribe for their whole life.

@@ -24,7 +24,7 @@ void TlxPictureHelper::Relink() {
 
 void TlxPictureHelper::Invalidate() {
   cache_ = QImage();
-  cache_size_ = QSize();
+  cacheSize_ = QSize();
   if (OnChanged) OnChanged();
 }
 
@@ -42,24 +42,24 @@ void TlxPictureHelper::SetImageName(const QString& name) {
 }
 
 void TlxPictureHelper::SetEmbeddedSvg(QByteArray svg) {
-  embedded_svg_ = svg.isEmpty() ? nullptr : std::make_unique<TlxSVGImage>(std::move(svg));
+  embeddedSvg_ = svg.isEmpty() ? nullptr : std::make_unique<TlxSVGImage>(std::move(svg));
   Invalidate();
 }
 
 void TlxPictureHelper::SetEmbeddedBitmap(QImage bitmap) {
-  embedded_bitmap_ = std::move(bitmap);
+  embeddedBitmap_ = std::move(bitmap);
   Invalidate();
 }
 
 const TlxSVGImage* TlxPictureHelper::GetSVGImage() const {
-  if (embedded_svg_ && !embedded_svg_->Empty()) return embedded_svg_.get();
+  if (embeddedSvg_ && !embeddedSvg_->Empty()) return embeddedSvg_.get();
   if (image_.isEmpty()) return nullptr;
   const TlxImageCollection* c = TlxImageCollectionList::FindImageCollection(collection_);
   return c != nullptr ? c->GetSVG(image_) : nullptr;
 }
 
 const QImage* TlxPictureHelper::GetBitmap() const {
-  if (!embedded_bitmap_.isNull()) return &embedded_bitmap_;
+  if (!embeddedBitmap_.isNull()) return &embeddedBitmap_;
   if (image_.isEmpty()) return nullptr;
   const TlxImageCollection* c = TlxImageCollectionList::FindImageCollection(collection_);
   return c != nullptr ? c->GetBitmap(image_) : nullptr;
@@ -77,20 +77,20 @@ double TlxPictureHelper::Height() const {
   return 0;
 }
 
-const QImage& TlxPictureHelper::Render(QSize pixel_size) {
-  if (pixel_size == cache_size_ && !cache_.isNull()) return cache_;
+const QImage& TlxPictureHelper::Render(QSize pixelSize) {
+  if (pixelSize == cacheSize_ && !cache_.isNull()) return cache_;
   cache_ = QImage();
-  cache_size_ = pixel_size;
-  if (pixel_size.isEmpty()) return cache_;
+  cacheSize_ = pixelSize;
+  if (pixelSize.isEmpty()) return cache_;
   if (const TlxSVGImage* svg = GetSVGImage()) {
-    svg->RenderToBitmap(cache_, pixel_size.width(), pixel_size.height(), true);
+    svg->RenderToBitmap(cache_, pixelSize.width(), pixelSize.height(), true);
   } else if (const QImage* bmp = GetBitmap()) {
-    cache_ = QImage(pixel_size, QImage::Format_ARGB32_Premultiplied);
+    cache_ = QImage(pixelSize, QImage::Format_ARGB32_Premultiplied);
     cache_.fill(Qt::transparent);
     QPainter p(&cache_);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const double aspect = bmp->height() > 0 ? double(bmp->width()) / bmp->height() : 1.0;
-    p.drawImage(FitAspect(QRectF(QPointF(0, 0), QSizeF(pixel_size)), aspect), *bmp);
+    p.drawImage(FitAspect(QRectF(QPointF(0, 0), QSizeF(pixelSize)), aspect), *bmp);
   }
   return cache_;
 }

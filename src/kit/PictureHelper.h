@@ -34,7 +34,7 @@ class TlxPictureHelper {
   bool Valid() const { return GetSVGImage() != nullptr || GetBitmap() != nullptr; }
 
   // The picture at exactly that pixel size, aspect kept; null when there is nothing to draw.
-  const QImage& Render(QSize pixel_size);
+  const QImage& Render(QSize pixelSize);
 
   // Raised when the picture may look different (names changed, the collection changed).
   std::function<void()> OnChanged;
@@ -45,10 +45,10 @@ class TlxPictureHelper {
 
   QString collection_;
   QString image_;
-  std::unique_ptr<TlxSVGImage> embedded_svg_;
-  QImage embedded_bitmap_;
+  std::unique_ptr<TlxSVGImage> embeddedSvg_;
+  QImage embeddedBitmap_;
   QImage cache_;
-  QSize cache_size_;
+  QSize cacheSize_;
   int link_ = 0;
 };
 

@@ -33,11 +33,11 @@ void TlxSVGImage::SetText(QByteArray svg) {
 #if LX_KIT_QTSVG
   QSvgRenderer renderer(text_);
   valid_ = renderer.isValid();
-  view_box_ = valid_ ? renderer.viewBoxF() : QRectF();
+  viewBox_ = valid_ ? renderer.viewBoxF() : QRectF();
 #else
   rasters_ = std::make_unique<TlxSvgRasterSet>();
   valid_ = rasters_->Load(text_);
-  view_box_ = valid_ ? QRectF(QPointF(0, 0), rasters_->Size()) : QRectF();
+  viewBox_ = valid_ ? QRectF(QPointF(0, 0), rasters_->Size()) : QRectF();
 #endif
 }
 
@@ -56,8 +56,7 @@ bool TlxSVGImage::SaveToStream(QIODevice& stream) const {
   return stream.write(text_) == text_.size();
 }
 
-void TlxSVGImage::RenderToBitmap(QImage& bitmap, int width, int height,
-                                 bool maintain_aspect) const {
+void TlxSVGImage::RenderToBitmap(QImage& bitmap, int width, int height, bool maintainAspect) const {
 #if LX_KIT_QTSVG
   bitmap = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32_Premultiplied);
   if (bitmap.isNull()) return;
@@ -67,10 +66,10 @@ void TlxSVGImage::RenderToBitmap(QImage& bitmap, int width, int height,
   QPainter p(&bitmap);
   p.setRenderHint(QPainter::Antialiasing, true);
   const QRectF all(0, 0, width, height);
-  renderer.render(&p, maintain_aspect ? FitAspect(all, AspectRatio()) : all);
+  renderer.render(&p, maintainAspect ? FitAspect(all, AspectRatio()) : all);
 #else
   if (rasters_) {
-    rasters_->Render(bitmap, width, height, maintain_aspect);
+    rasters_->Render(bitmap, width, height, maintainAspect);
   } else {
     bitmap = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32_Premultiplied);
     if (!bitmap.isNull()) bitmap.fill(Qt::transparent);

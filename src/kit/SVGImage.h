@@ -26,8 +26,8 @@ class TlxSVGImage {
   void SetText(QByteArray svg);
   const QByteArray& Text() const { return text_; }
   bool Empty() const { return text_.isEmpty() || !valid_; }
-  double Width() const { return view_box_.width(); }
-  double Height() const { return view_box_.height(); }
+  double Width() const { return viewBox_.width(); }
+  double Height() const { return viewBox_.height(); }
   double AspectRatio() const { return Height() > 0 ? Width() / Height() : 1.0; }
 
   bool LoadFromFile(const QString& path);
@@ -35,11 +35,11 @@ class TlxSVGImage {
   bool SaveToStream(QIODevice& stream) const;
   // Renders into a transparent image of Width x Height pixels; with MaintainAspect the drawing is
   // fitted and centred.
-  void RenderToBitmap(QImage& bitmap, int width, int height, bool maintain_aspect) const;
+  void RenderToBitmap(QImage& bitmap, int width, int height, bool maintainAspect) const;
 
  private:
   QByteArray text_;
-  QRectF view_box_;
+  QRectF viewBox_;
   bool valid_ = false;
   std::unique_ptr<TlxSvgRasterSet> rasters_;  // without the SVG module only
 };

@@ -22,7 +22,7 @@ TlxScrollBox::TlxScrollBox(QWidget* parent) : QScrollArea(parent) {
 }
 
 TlxScrollBox::~TlxScrollBox() {
-  disconnect(focus_connection_);
+  disconnect(focusConnection_);
 }
 
 QString TlxScrollBox::StyleLookup() const {
@@ -37,12 +37,12 @@ void TlxScrollBox::SetStyleLookup(const QString& lookup) {
 }
 
 void TlxScrollBox::SetAutoScrollFocus(bool v) {
-  if (v == auto_scroll_focus_) return;
-  auto_scroll_focus_ = v;
-  disconnect(focus_connection_);
+  if (v == autoScrollFocus_) return;
+  autoScrollFocus_ = v;
+  disconnect(focusConnection_);
   if (v) {
-    focus_connection_ = connect(qApp, &QApplication::focusChanged, this,
-                                [this](QWidget* o, QWidget* n) { OnFocusChanged(o, n); });
+    focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
+                               [this](QWidget* o, QWidget* n) { OnFocusChanged(o, n); });
   }
 }
 
@@ -54,7 +54,7 @@ void TlxScrollBox::OnFocusChanged(QWidget*, QWidget* now) {
   }
 }
 
-void TlxScrollBox::ScrollIntoView(QRect r, bool scroll_to_top) {
+void TlxScrollBox::ScrollIntoView(QRect r, bool scrollToTop) {
   const int w = viewport()->width();
   const int h = viewport()->height();
   int dx = 0;
@@ -65,7 +65,7 @@ void TlxScrollBox::ScrollIntoView(QRect r, bool scroll_to_top) {
     dx = r.x() + r.width() - w;
   }
   int dy = 0;
-  if (scroll_to_top) {
+  if (scrollToTop) {
     dy = r.top();
   } else if (r.top() < 0) {
     dy = r.top();
@@ -77,10 +77,10 @@ void TlxScrollBox::ScrollIntoView(QRect r, bool scroll_to_top) {
   if (dy != 0) verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
 }
 
-void TlxScrollBox::ScrollIntoView(QWidget* control, bool scroll_to_top) {
+void TlxScrollBox::ScrollIntoView(QWidget* control, bool scrollToTop) {
   if (control == nullptr) return;
-  const QPoint top_left = viewport()->mapFromGlobal(control->mapToGlobal(QPoint(0, 0)));
-  ScrollIntoView(QRect(top_left, control->size()), scroll_to_top);
+  const QPoint topLeft = viewport()->mapFromGlobal(control->mapToGlobal(QPoint(0, 0)));
+  ScrollIntoView(QRect(topLeft, control->size()), scrollToTop);
 }
 
 void TlxScrollBox::ResetToTop() {
@@ -101,13 +101,13 @@ int TlxScrollBox::GetAutoMarginSize() const {
 }
 
 void TlxScrollBox::SetAutoScrollMargin(bool v) {
-  if (v == auto_scroll_margin_) return;
-  auto_scroll_margin_ = v;
+  if (v == autoScrollMargin_) return;
+  autoScrollMargin_ = v;
   ApplyMargin();
 }
 
 void TlxScrollBox::ApplyMargin() {
-  const int margin = auto_scroll_margin_ ? GetAutoMarginSize() : 0;
+  const int margin = autoScrollMargin_ ? GetAutoMarginSize() : 0;
   if (viewportMargins().right() != margin) setViewportMargins(0, 0, margin, 0);
 }
 

@@ -19,14 +19,14 @@ class TlxScrollBox : public QScrollArea {
   void SetStyleLookup(const QString& lookup);
 
   // Rect in the box's (viewport) coordinates.
-  void ScrollIntoView(QRect rect, bool scroll_to_top);
-  void ScrollIntoView(QWidget* control, bool scroll_to_top);
+  void ScrollIntoView(QRect rect, bool scrollToTop);
+  void ScrollIntoView(QWidget* control, bool scrollToTop);
   void ScrollInView(QWidget* control) { ScrollIntoView(control, false); }
   void ResetToTop();
 
-  bool AutoScrollFocus() const { return auto_scroll_focus_; }
+  bool AutoScrollFocus() const { return autoScrollFocus_; }
   void SetAutoScrollFocus(bool v);
-  bool AutoScrollMargin() const { return auto_scroll_margin_; }
+  bool AutoScrollMargin() const { return autoScrollMargin_; }
   void SetAutoScrollMargin(bool v);
 
   int GetVScrollBarSize() const;
@@ -41,12 +41,12 @@ class TlxScrollBox : public QScrollArea {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
-  void OnFocusChanged(QWidget* old_focus, QWidget* now);
+  void OnFocusChanged(QWidget* oldFocus, QWidget* now);
   void ApplyMargin();
 
-  bool auto_scroll_focus_ = false;
-  bool auto_scroll_margin_ = false;
-  QMetaObject::Connection focus_connection_;
+  bool autoScrollFocus_ = false;
+  bool autoScrollMargin_ = false;
+  QMetaObject::Connection focusConnection_;
 };
 
 }  // namespace lx

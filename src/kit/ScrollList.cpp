@@ -15,12 +15,12 @@ namespace lx {
 TlxScrollListBase::TlxScrollListBase(QWidget* parent) : TlxStyledLayout(parent) {
   auto* fill = new QVBoxLayout(this);
   fill->setContentsMargins(0, 0, 0, 0);
-  scroll_box_ = new TlxScrollBox(this);
-  scroll_box_->SetStyleLookup(QStringLiteral("lx.scrollbox.empty.style"));
-  scroll_box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  fill->addWidget(scroll_box_);
+  scrollBox_ = new TlxScrollBox(this);
+  scrollBox_->SetStyleLookup(QStringLiteral("lx.scrollbox.empty.style"));
+  scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fill->addWidget(scrollBox_);
 
-  QWidget* content = scroll_box_->Content();
+  QWidget* content = scrollBox_->Content();
   // Items take the view's width, however wide their own text would like to be.
   content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   stack_ = new QVBoxLayout(content);
@@ -29,13 +29,13 @@ TlxScrollListBase::TlxScrollListBase(QWidget* parent) : TlxStyledLayout(parent) 
   stack_->addStretch(1);  // keeps the items at the top when they are fewer than the view holds
   content->installEventFilter(this);
 
-  connect(scroll_box_->VScrollBar(), &QScrollBar::valueChanged, this, [this] { emit OnScroll(); });
+  connect(scrollBox_->VScrollBar(), &QScrollBar::valueChanged, this, [this] { emit OnScroll(); });
 }
 
 TlxScrollListBase::~TlxScrollListBase() {
   // The items go with the scroll box after this body; their removal is nothing to us any more.
-  scroll_box_->Content()->removeEventFilter(this);
-  disconnect(scroll_box_->VScrollBar(), nullptr, this, nullptr);
+  scrollBox_->Content()->removeEventFilter(this);
+  disconnect(scrollBox_->VScrollBar(), nullptr, this, nullptr);
 }
 
 bool TlxScrollListBase::AcceptsItem(const QWidget*) const {
@@ -43,7 +43,7 @@ bool TlxScrollListBase::AcceptsItem(const QWidget*) const {
 }
 
 bool TlxScrollListBase::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == scroll_box_->Content()) {
+  if (watched == scrollBox_->Content()) {
     if (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved) {
       DropCache();
     } else if (e->type() == QEvent::LayoutRequest) {
@@ -54,18 +54,18 @@ bool TlxScrollListBase::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TlxScrollListBase::DropCache() {
-  cache_valid_ = false;
+  cacheValid_ = false;
   cache_.clear();
 }
 
 const QList<QWidget*>& TlxScrollListBase::Items() const {
-  if (!cache_valid_) {
+  if (!cacheValid_) {
     cache_.clear();
-    for (QObject* child : scroll_box_->Content()->children()) {
+    for (QObject* child : scrollBox_->Content()->children()) {
       auto* w = qobject_cast<QWidget*>(child);
       if (w != nullptr && AcceptsItem(w)) cache_.append(w);
     }
-    cache_valid_ = true;
+    cacheValid_ = true;
   }
   return cache_;
 }
@@ -81,7 +81,7 @@ QWidget* TlxScrollListBase::ItemAt(int index) const {
 
 void TlxScrollListBase::ClearItems() {
   TlxUpdateLock lock(*this);
-  const QObjectList children = scroll_box_->Content()->children();
+  const QObjectList children = scrollBox_->Content()->children();
   for (auto it = children.crbegin(); it != children.crend(); ++it) {
     if ((*it)->isWidgetType()) delete *it;
   }
@@ -93,7 +93,7 @@ void TlxScrollListBase::AddItem(QWidget* item) {
   // The stack ends with its stretch; the last item, if any, sits just above it.
   const int end = stack_->count() - 1;
   QWidget* last = end > 0 ? stack_->itemAt(end - 1)->widget() : nullptr;
-  QWidget* content = scroll_box_->Content();
+  QWidget* content = scrollBox_->Content();
   const bool show = content->isVisible() &&
                     !(item->isHidden() && item->testAttribute(Qt::WA_WState_ExplicitShowHide));
   stack_->insertWidget(end, item);
@@ -112,12 +112,12 @@ void TlxScrollListBase::RemoveItem(int index) {
 }
 
 void TlxScrollListBase::BeginUpdate() {
-  if (update_count_++ == 0) scroll_box_->setUpdatesEnabled(false);
+  if (updateCount_++ == 0) scrollBox_->setUpdatesEnabled(false);
 }
 
 void TlxScrollListBase::EndUpdate() {
-  if (update_count_ == 0) return;
-  if (--update_count_ == 0) scroll_box_->setUpdatesEnabled(true);
+  if (updateCount_ == 0) return;
+  if (--updateCount_ == 0) scrollBox_->setUpdatesEnabled(true);
 }
 
 int TlxScrollListBase::ItemIndex() const {
@@ -152,7 +152,7 @@ void TlxScrollListBase::FlushLayout() {
   }
   // A list that is not shown yet hears nothing of its scroll box: give the content the height its
   // items need and place them, as the scroll box will once shown.
-  QWidget* content = scroll_box_->Content();
+  QWidget* content = scrollBox_->Content();
   const int needed = stack_->totalMinimumSize().height();
   if (content->height() < needed) content->resize(content->width(), needed);
   stack_->setGeometry(content->contentsRect());
@@ -171,33 +171,33 @@ void TlxScrollListBase::ScrollIntoView(int index) {
   QWidget* item = ItemAt(index);
   if (item == nullptr) return;
   FlushLayout();
-  scroll_box_->ScrollIntoView(item, true);
+  scrollBox_->ScrollIntoView(item, true);
 }
 
 double TlxScrollListBase::ScrollPos() const {
-  const QScrollBar* bar = scroll_box_->VScrollBar();
+  const QScrollBar* bar = scrollBox_->VScrollBar();
   const int range = bar->maximum() - bar->minimum();
   if (range <= 0) return 0;  // nothing to scroll: at the top, not a division by zero
   return double(bar->value() - bar->minimum()) / double(range);
 }
 
 int TlxScrollListBase::GetVScrollBarSize() const {
-  return scroll_box_->GetVScrollBarSize();
+  return scrollBox_->GetVScrollBarSize();
 }
 
 bool TlxScrollListBase::AutoScrollMargin() const {
-  return scroll_box_->AutoScrollMargin();
+  return scrollBox_->AutoScrollMargin();
 }
 
 void TlxScrollListBase::SetAutoScrollMargin(bool v) {
-  scroll_box_->SetAutoScrollMargin(v);
+  scrollBox_->SetAutoScrollMargin(v);
 }
 
 void TlxScrollListBase::CalcContentBounds() {
-  static const QMetaMethod signal =
+  static const QMetaMethod kSignal =
       QMetaMethod::fromSignal(&TlxScrollListBase::OnCalcContentBounds);
-  if (!isSignalConnected(signal)) return;
-  QWidget* content = scroll_box_->Content();
+  if (!isSignalConnected(kSignal)) return;
+  QWidget* content = scrollBox_->Content();
   const QSize natural = stack_->minimumSize();
   QRectF bounds(0, 0, content->width(), natural.height());
   emit OnCalcContentBounds(bounds);

@@ -27,7 +27,7 @@ class TlxScrollListBase : public TlxStyledLayout {
   explicit TlxScrollListBase(QWidget* parent = nullptr);
   ~TlxScrollListBase() override;
 
-  TlxScrollBox* ScrollBox() const { return scroll_box_; }
+  TlxScrollBox* ScrollBox() const { return scrollBox_; }
 
   // Frees every child of the content, from the last to the first, inside the update lock.
   void ClearItems();
@@ -43,7 +43,7 @@ class TlxScrollListBase : public TlxStyledLayout {
   // A nestable lock: while held the list does not paint, so that many items add in one go.
   void BeginUpdate();
   void EndUpdate();
-  bool IsUpdating() const { return update_count_ > 0; }
+  bool IsUpdating() const { return updateCount_ > 0; }
 
   // Selection, through the items that implement IlxFrameListItem: the index of the first selected
   // one (-1 for none); selecting by index or by item tells every such item whether it is the one.
@@ -80,11 +80,11 @@ class TlxScrollListBase : public TlxStyledLayout {
   void FlushLayout();
   void CalcContentBounds();
 
-  TlxScrollBox* scroll_box_ = nullptr;
+  TlxScrollBox* scrollBox_ = nullptr;
   QVBoxLayout* stack_ = nullptr;
   mutable QList<QWidget*> cache_;
-  mutable bool cache_valid_ = false;
-  int update_count_ = 0;
+  mutable bool cacheValid_ = false;
+  int updateCount_ = 0;
 };
 
 // Holds a list's update lock for a scope, released also when an exception passes.

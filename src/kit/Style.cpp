@@ -122,7 +122,7 @@ QColor ToQColor(std::uint32_t argb) {
 }
 
 TlxStyle::TlxStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
-  colour_subscription_ =
+  colourSubscription_ =
       TlxSubscription(TlxMessageManager::Default().Subscribe<TlxInterfaceColorChangedMessage>(
           [this](const TlxInterfaceColorChangedMessage&) { OnInterfaceColorChanged(); }));
 }

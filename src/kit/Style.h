@@ -69,7 +69,7 @@ class TlxStyle : public QProxyStyle {
 
  private:
   void OnInterfaceColorChanged();
-  TlxSubscription colour_subscription_;
+  TlxSubscription colourSubscription_;
 };
 
 QColor ToQColor(std::uint32_t argb);

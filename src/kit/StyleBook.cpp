@@ -50,7 +50,7 @@ struct StateSet {
 };
 
 const std::vector<StateSet>& StateSets() {
-  static const std::vector<StateSet> sets = {
+  static const std::vector<StateSet> kSets = {
       {"lx.button.fill.clr",
        {{"normal", "lx.button.bk.clr"},
         {"hot", "lx.highlight.2.hot.clr"},
@@ -80,7 +80,7 @@ const std::vector<StateSet>& StateSets() {
         {"hot", "lx.highlight.2.text.clr"},
         {"selected", "lx.highlight.2.text.clr"}}},
   };
-  return sets;
+  return kSets;
 }
 
 std::unique_ptr<TlxStyleNode> BuildDefaultTree() {
@@ -115,9 +115,9 @@ std::uint64_t g_generation = 1;
 
 }  // namespace
 
-const TlxStyleNode* TlxStyleBook::Find(std::string_view style_name) const {
-  if (style_name.empty()) return nullptr;
-  return FindDepthFirst(*root_, style_name);
+const TlxStyleNode* TlxStyleBook::Find(std::string_view styleName) const {
+  if (styleName.empty()) return nullptr;
+  return FindDepthFirst(*root_, styleName);
 }
 
 const TlxStyleBook& TlxStyleBook::Active() {
@@ -135,9 +135,9 @@ std::uint64_t TlxStyleBook::Generation() {
 }
 
 std::shared_ptr<const TlxStyleBook> DefaultStyleBook() {
-  static const std::shared_ptr<const TlxStyleBook> book =
+  static const std::shared_ptr<const TlxStyleBook> kBook =
       std::make_shared<const TlxStyleBook>(BuildDefaultTree());
-  return book;
+  return kBook;
 }
 
 }  // namespace lx

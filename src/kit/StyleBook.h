@@ -15,7 +15,7 @@ class TlxStyleBook {
   explicit TlxStyleBook(std::unique_ptr<TlxStyleNode> root) : root_(std::move(root)) {}
 
   const TlxStyleNode& Root() const { return *root_; }
-  const TlxStyleNode* Find(std::string_view style_name) const;
+  const TlxStyleNode* Find(std::string_view styleName) const;
 
   // The book that lookups use. Starts as the kit's built-in resources (DefaultStyleBook()).
   static const TlxStyleBook& Active();

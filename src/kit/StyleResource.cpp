@@ -13,7 +13,7 @@ constexpr int kMaxReferenceDepth = 16;
 
 TlxAlphaColor NodeColorAt(const TlxStyleNode* node, int depth) {
   if (node == nullptr || depth > kMaxReferenceDepth) return 0;
-  switch (node->kind()) {
+  switch (node->NodeKind()) {
     case TlxStyleNode::Kind::Brush:
       return node->BrushColor();
     case TlxStyleNode::Kind::Reference:
@@ -62,7 +62,7 @@ TlxAlphaColor NodeColor(const TlxStyleNode* node) {
 }
 
 TlxStyleResource::TlxStyleResource() {
-  colour_subscription_ =
+  colourSubscription_ =
       TlxSubscription(TlxMessageManager::Default().Subscribe<TlxInterfaceColorChangedMessage>(
           [this](const TlxInterfaceColorChangedMessage&) { Drop(); }));
 }
@@ -91,29 +91,29 @@ void TlxStyleResource::SetStyleState(std::string state) {
   if (state == state_) return;
   state_ = std::move(state);
   item_ = nullptr;
-  resolved_once_ = false;
+  resolvedOnce_ = false;
 }
 
 void TlxStyleResource::Drop() {
   item_ = nullptr;
-  resolved_once_ = false;
+  resolvedOnce_ = false;
 }
 
 void TlxStyleResource::Resolve() {
   if (generation_ != TlxStyleBook::Generation()) Drop();  // the book holding our node is gone
   if (item_ != nullptr) return;
   // A lookup that found nothing is not repeated until the name, state, book or colour changes.
-  if (resolved_once_ && last_lookup_ == lookup_ && last_state_lookup_ == state_) return;
+  if (resolvedOnce_ && lastLookup_ == lookup_ && lastStateLookup_ == state_) return;
   item_ = FindResourceForState(lookup_, state_);
-  last_lookup_ = lookup_;
-  last_state_lookup_ = state_;
-  resolved_once_ = true;
+  lastLookup_ = lookup_;
+  lastStateLookup_ = state_;
+  resolvedOnce_ = true;
   generation_ = TlxStyleBook::Generation();
 
-  valid_states_ = TlxStyleStates();
+  validStates_ = TlxStyleStates();
   if (const TlxStyleNode* set = FindResourceByName(lookup_); set != nullptr && set->IsLayout()) {
     for (TlxStyleState s : kAllStyleStates) {
-      if (set->FindChild(StyleStateName(s)) != nullptr) valid_states_.Include(s);
+      if (set->FindChild(StyleStateName(s)) != nullptr) validStates_.Include(s);
     }
   }
 }
@@ -126,7 +126,7 @@ TlxAlphaColor TlxStyleResource::Color() {
 bool TlxStyleResource::HasFill() {
   Resolve();
   if (item_ == nullptr) return false;
-  if (item_->kind() == TlxStyleNode::Kind::Brush) return item_->HasFill();
+  if (item_->NodeKind() == TlxStyleNode::Kind::Brush) return item_->HasFill();
   return NodeColor(item_) != 0;
 }
 
@@ -137,7 +137,7 @@ const TlxStyleNode* TlxStyleResource::StyleResourceItem() {
 
 TlxStyleStates TlxStyleResource::ValidStates() {
   Resolve();
-  return valid_states_;
+  return validStates_;
 }
 
 }  // namespace lx

@@ -55,12 +55,12 @@ class TlxStyleResource {
   const TlxStyleNode* item_ = nullptr;
   std::string lookup_;
   std::string state_;
-  TlxStyleStates valid_states_;
-  std::string last_lookup_;
-  std::string last_state_lookup_;
-  bool resolved_once_ = false;
+  TlxStyleStates validStates_;
+  std::string lastLookup_;
+  std::string lastStateLookup_;
+  bool resolvedOnce_ = false;
   std::uint64_t generation_ = 0;
-  TlxSubscription colour_subscription_;
+  TlxSubscription colourSubscription_;
 };
 
 }  // namespace lx

@@ -11,9 +11,9 @@ TlxStyledLayout::TlxStyledLayout(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
 }
 
-TlxStyledLayout::TlxStyledLayout(const QString& style_lookup, QWidget* parent)
+TlxStyledLayout::TlxStyledLayout(const QString& styleLookup, QWidget* parent)
     : TlxStyledLayout(parent) {
-  SetStyleLookup(style_lookup);
+  SetStyleLookup(styleLookup);
 }
 
 QString TlxStyledLayout::StyleLookup() const {

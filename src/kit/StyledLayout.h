@@ -10,7 +10,7 @@ class TlxStyledLayout : public QWidget {
   Q_OBJECT
  public:
   explicit TlxStyledLayout(QWidget* parent = nullptr);
-  explicit TlxStyledLayout(const QString& style_lookup, QWidget* parent = nullptr);
+  explicit TlxStyledLayout(const QString& styleLookup, QWidget* parent = nullptr);
 
   QString StyleLookup() const;
   void SetStyleLookup(const QString& lookup);

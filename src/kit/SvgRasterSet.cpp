@@ -32,14 +32,14 @@ bool TlxSvgRasterSet::Load(const QByteArray& svg) {
   return !images_.empty();
 }
 
-void TlxSvgRasterSet::Render(QImage& bitmap, int width, int height, bool maintain_aspect) const {
+void TlxSvgRasterSet::Render(QImage& bitmap, int width, int height, bool maintainAspect) const {
   bitmap = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32_Premultiplied);
   if (bitmap.isNull()) return;
   bitmap.fill(Qt::transparent);
   if (images_.empty()) return;
   const QRectF all(0, 0, width, height);
   const double aspect = size_.height() > 0 ? size_.width() / size_.height() : 1.0;
-  const QRectF target = maintain_aspect ? FitAspect(all, aspect) : all;
+  const QRectF target = maintainAspect ? FitAspect(all, aspect) : all;
   // The smallest rendering that covers the target; the largest when none does.
   auto it = std::find_if(images_.begin(), images_.end(), [&](const QImage& image) {
     return image.width() >= target.width() - 1e-6 && image.height() >= target.height() - 1e-6;

@@ -25,8 +25,8 @@ class TlxSvgRasterSet {
   // The document's own size (its view box), as the renderings record it.
   QSizeF Size() const { return size_; }
   // As TlxSVGImage::RenderToBitmap: a transparent image of width x height pixels, the drawing
-  // fitted and centred when maintain_aspect is set, stretched otherwise.
-  void Render(QImage& bitmap, int width, int height, bool maintain_aspect) const;
+  // fitted and centred when maintainAspect is set, stretched otherwise.
+  void Render(QImage& bitmap, int width, int height, bool maintainAspect) const;
 
  private:
   std::vector<QImage> images_;  // by width, smallest first

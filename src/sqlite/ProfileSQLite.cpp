@@ -76,8 +76,8 @@ bool BindEntryPoints(std::uint64_t handle) {
 }
 
 const std::array<TlxLibItem, 1>& LibraryTable() {
-  static const std::array<TlxLibItem, 1> table{TlxLibItem{kLibraryName, &BindEntryPoints}};
-  return table;
+  static const std::array<TlxLibItem, 1> kTable{TlxLibItem{kLibraryName, &BindEntryPoints}};
+  return kTable;
 }
 
 // The system's shared copy, found by the system's loader on its own search path.

@@ -15,7 +15,7 @@
 namespace lx::appstate {
 namespace {
 
-constexpr std::int64_t MiB = 1024 * 1024;
+constexpr std::int64_t kMiB = 1024 * 1024;
 
 TlxProfileList ThreeProfiles() {
   TlxProfileList profiles;
@@ -28,7 +28,7 @@ TlxProfileList ThreeProfiles() {
 
 std::unique_ptr<TlxProfileManifest> TwoEntries() {
   auto manifest = std::make_unique<TlxProfileManifest>();
-  manifest->Profiles = {{"One", 3, true, 5 * MiB}, {"Two", 2, false, 7 * MiB}};
+  manifest->Profiles = {{"One", 3, true, 5 * kMiB}, {"Two", 2, false, 7 * kMiB}};
   return manifest;
 }
 
@@ -36,7 +36,7 @@ std::unique_ptr<TlxProfileManifest> TwoEntries() {
 struct Scene {
   Scene() { state.SetExportProfiles(ThreeProfiles()); }
   void MeasureAll() {
-    for (int row = 0; row < 3; ++row) state.ApplyMeasuredSize(row, (row + 1) * MiB, MiB / 2);
+    for (int row = 0; row < 3; ++row) state.ApplyMeasuredSize(row, (row + 1) * kMiB, kMiB / 2);
   }
   WindowState state;
 };
@@ -46,10 +46,10 @@ class WindowStateTest : public ::testing::Test {
   void SetUp() override { SetSizeDecimalSeparator("."); }
   void TearDown() override { SetSizeDecimalSeparator(""); }
 
-  void MeasureAll() { scene.MeasureAll(); }
+  void MeasureAll() { scene_.MeasureAll(); }
 
-  Scene scene;
-  WindowState& state = scene.state;
+  Scene scene_;
+  WindowState& state_ = scene_.state;
 };
 
 TEST_F(WindowStateTest, ButtonsFollowTheTicksTheSizesAndTheRuns) {
@@ -65,14 +65,14 @@ TEST_F(WindowStateTest, ButtonsFollowTheTicksTheSizesAndTheRuns) {
       {"every row measured", [](Scene& t) { t.MeasureAll(); }, true, false, true},
       {"a ticked row still being measured holds Export back",
        [](Scene& t) {
-         t.state.ApplyMeasuredSize(0, MiB, 0);
-         t.state.ApplyMeasuredSize(2, MiB, 0);
+         t.state.ApplyMeasuredSize(0, kMiB, 0);
+         t.state.ApplyMeasuredSize(2, kMiB, 0);
        },
        false, false, true},
       {"the row still being measured is not ticked",
        [](Scene& t) {
-         t.state.ApplyMeasuredSize(0, MiB, 0);
-         t.state.ApplyMeasuredSize(2, MiB, 0);
+         t.state.ApplyMeasuredSize(0, kMiB, 0);
+         t.state.ApplyMeasuredSize(2, kMiB, 0);
          t.state.SetChecked(List::Export, 1, false);
        },
        true, false, true},
@@ -132,80 +132,80 @@ TEST_F(WindowStateTest, ButtonsFollowTheTicksTheSizesAndTheRuns) {
 }
 
 TEST_F(WindowStateTest, SelectAllShowsAllNoneOrSomeAndSetsEveryRow) {
-  EXPECT_EQ(state.SelectAllState(List::Export), SelectAll::Checked);
-  state.SetChecked(List::Export, 1, false);
-  EXPECT_EQ(state.SelectAllState(List::Export), SelectAll::Mixed);
-  state.SetAllChecked(List::Export, false);
-  EXPECT_EQ(state.SelectAllState(List::Export), SelectAll::Unchecked);
-  state.SetChecked(List::Export, 2, true);
-  EXPECT_EQ(state.SelectAllState(List::Export), SelectAll::Mixed);
-  state.SetAllChecked(List::Export, true);
-  EXPECT_EQ(state.SelectAllState(List::Export), SelectAll::Checked);
+  EXPECT_EQ(state_.SelectAllState(List::Export), SelectAll::Checked);
+  state_.SetChecked(List::Export, 1, false);
+  EXPECT_EQ(state_.SelectAllState(List::Export), SelectAll::Mixed);
+  state_.SetAllChecked(List::Export, false);
+  EXPECT_EQ(state_.SelectAllState(List::Export), SelectAll::Unchecked);
+  state_.SetChecked(List::Export, 2, true);
+  EXPECT_EQ(state_.SelectAllState(List::Export), SelectAll::Mixed);
+  state_.SetAllChecked(List::Export, true);
+  EXPECT_EQ(state_.SelectAllState(List::Export), SelectAll::Checked);
   // The lists are apart: the import list's box does not follow the export list.
-  state.SetImportManifest(TwoEntries());
-  state.SetChecked(List::Import, 0, false);
-  EXPECT_EQ(state.SelectAllState(List::Import), SelectAll::Mixed);
-  EXPECT_EQ(state.SelectAllState(List::Export), SelectAll::Checked);
+  state_.SetImportManifest(TwoEntries());
+  state_.SetChecked(List::Import, 0, false);
+  EXPECT_EQ(state_.SelectAllState(List::Import), SelectAll::Mixed);
+  EXPECT_EQ(state_.SelectAllState(List::Export), SelectAll::Checked);
 }
 
 TEST_F(WindowStateTest, ExportTotalSaysCalculatingUntilTheFirstSizeThenSumsTheTickedRows) {
-  state.SetChecked(List::Export, 0, false);
-  EXPECT_EQ(state.ExportTotalText(), TotalCalculatingText());
+  state_.SetChecked(List::Export, 0, false);
+  EXPECT_EQ(state_.ExportTotalText(), TotalCalculatingText());
   MeasureAll();
   // Rows 1 and 2 ticked: 2 MiB + 3 MiB with media, each 0.5 MiB less without.
-  EXPECT_EQ(state.ExportTotalText(), TotalSelectedText(5 * MiB));
-  state.SetIncludeResources(false);
-  EXPECT_EQ(state.ExportTotalText(), TotalSelectedText(4 * MiB));
-  EXPECT_EQ(state.ExportRow(1).Whole(), ExportRowText(*state.ExportProfiles()[1], false));
+  EXPECT_EQ(state_.ExportTotalText(), TotalSelectedText(5 * kMiB));
+  state_.SetIncludeResources(false);
+  EXPECT_EQ(state_.ExportTotalText(), TotalSelectedText(4 * kMiB));
+  EXPECT_EQ(state_.ExportRow(1).Whole(), ExportRowText(*state_.ExportProfiles()[1], false));
 }
 
 TEST_F(WindowStateTest, ExportTotalOfAnEmptyHostIsZeroAtOnce) {
-  state.SetExportProfiles({});
-  EXPECT_EQ(state.ExportTotalText(), TotalSelectedText(0));
+  state_.SetExportProfiles({});
+  EXPECT_EQ(state_.ExportTotalText(), TotalSelectedText(0));
 }
 
 TEST_F(WindowStateTest, ExportTotalStopsAtTheLargestSizeInsteadOfWrapping) {
   const std::int64_t huge = std::numeric_limits<std::int64_t>::max() / 2 + 1;
-  for (int row = 0; row < 3; ++row) state.ApplyMeasuredSize(row, huge, 0);
-  EXPECT_EQ(state.ExportTotalText(), TotalSelectedText(std::numeric_limits<std::int64_t>::max()));
+  for (int row = 0; row < 3; ++row) state_.ApplyMeasuredSize(row, huge, 0);
+  EXPECT_EQ(state_.ExportTotalText(), TotalSelectedText(std::numeric_limits<std::int64_t>::max()));
 }
 
 TEST_F(WindowStateTest, RowsFromOutsideTheListsAreIgnored) {
   // A size step of a pass over an earlier list, a click on a row being removed.
   for (int row : {-1, 3, 1000}) {
-    state.ApplyMeasuredSize(row, MiB, 0);
-    state.SetChecked(List::Export, row, false);
-    state.SetChecked(List::Import, row, true);
-    EXPECT_FALSE(state.IsChecked(List::Export, row));
-    EXPECT_EQ(state.ExportRow(row).Whole(), "");
-    EXPECT_EQ(state.ImportRow(row).Whole(), "");
+    state_.ApplyMeasuredSize(row, kMiB, 0);
+    state_.SetChecked(List::Export, row, false);
+    state_.SetChecked(List::Import, row, true);
+    EXPECT_FALSE(state_.IsChecked(List::Export, row));
+    EXPECT_EQ(state_.ExportRow(row).Whole(), "");
+    EXPECT_EQ(state_.ImportRow(row).Whole(), "");
   }
-  EXPECT_EQ(state.SelectAllState(List::Export), SelectAll::Checked);
-  EXPECT_EQ(state.RowCount(List::Import), 0);
+  EXPECT_EQ(state_.SelectAllState(List::Export), SelectAll::Checked);
+  EXPECT_EQ(state_.RowCount(List::Import), 0);
   // The stray step still ends the "Calculating...": the pass has begun to report.
-  EXPECT_EQ(state.ExportTotalText(), TotalSelectedText(0));
+  EXPECT_EQ(state_.ExportTotalText(), TotalSelectedText(0));
 }
 
 TEST_F(WindowStateTest, ARunIsGivenTheTickedRowsInTheirOrder) {
   MeasureAll();
-  state.SetChecked(List::Export, 1, false);
-  const std::vector<TlxProfile> chosen = state.CheckedExportProfiles();
+  state_.SetChecked(List::Export, 1, false);
+  const std::vector<TlxProfile> chosen = state_.CheckedExportProfiles();
   ASSERT_EQ(chosen.size(), 2u);
   EXPECT_EQ(chosen[0].ProfileName(), "Main");
   EXPECT_EQ(chosen[1].ProfileName(), "Youth");
-  EXPECT_EQ(chosen[1].TotalSizeBytes(), 3 * MiB);
+  EXPECT_EQ(chosen[1].TotalSizeBytes(), 3 * kMiB);
 
-  state.SetImportManifest(TwoEntries());
-  state.SetChecked(List::Import, 0, false);
-  EXPECT_EQ(state.CheckedImportIndices(), std::vector<std::int32_t>{1});
-  EXPECT_EQ(state.ImportTotalText(), TotalSelectedText(7 * MiB));
-  EXPECT_EQ(state.ImportRow(0).Whole(), ImportRowText(state.ImportManifest()->Profiles[0]));
+  state_.SetImportManifest(TwoEntries());
+  state_.SetChecked(List::Import, 0, false);
+  EXPECT_EQ(state_.CheckedImportIndices(), std::vector<std::int32_t>{1});
+  EXPECT_EQ(state_.ImportTotalText(), TotalSelectedText(7 * kMiB));
+  EXPECT_EQ(state_.ImportRow(0).Whole(), ImportRowText(state_.ImportManifest()->Profiles[0]));
 }
 
 TEST_F(WindowStateTest, ARunShowsTheProgressPage) {
-  state.SetPage(Page::Import);
-  state.SetBusy(true);
-  EXPECT_EQ(state.CurrentPage(), Page::Progress);
+  state_.SetPage(Page::Import);
+  state_.SetBusy(true);
+  EXPECT_EQ(state_.CurrentPage(), Page::Progress);
 }
 
 }  // namespace

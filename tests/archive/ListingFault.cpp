@@ -40,8 +40,8 @@ Function Next(const char* name) {
 }  // namespace
 
 extern "C" DIR* opendir(const char* name) {
-  static const auto real = Next<DIR* (*)(const char*)>("opendir");
-  DIR* dir = real(name);
+  static const auto kReal = Next<DIR* (*)(const char*)>("opendir");
+  DIR* dir = kReal(name);
   FaultState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
   if (dir != nullptr && state.armed && state.target == nullptr &&
@@ -53,7 +53,7 @@ extern "C" DIR* opendir(const char* name) {
 }
 
 extern "C" struct dirent* readdir(DIR* dir) {
-  static const auto real = Next<struct dirent* (*)(DIR*)>("readdir");
+  static const auto kReal = Next<struct dirent* (*)(DIR*)>("readdir");
   {
     FaultState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
@@ -68,11 +68,11 @@ extern "C" struct dirent* readdir(DIR* dir) {
       ++state.returned;
     }
   }
-  return real(dir);
+  return kReal(dir);
 }
 
 extern "C" int closedir(DIR* dir) {
-  static const auto real = Next<int (*)(DIR*)>("closedir");
+  static const auto kReal = Next<int (*)(DIR*)>("closedir");
   {
     FaultState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
@@ -81,7 +81,7 @@ extern "C" int closedir(DIR* dir) {
       state.armed = false;
     }
   }
-  return real(dir);
+  return kReal(dir);
 }
 
 namespace lx::test {

@@ -337,7 +337,7 @@ class Generator {
  public:
   // `oddBytes`: values may hold zero bytes and broken UTF-8 sequences, which SQL's character
   // functions read differently from the bytes.
-  Generator(unsigned seed, bool oddBytes) : FRandom(seed), FOddBytes(oddBytes) {}
+  Generator(unsigned seed, bool oddBytes) : fRandom_(seed), fOddBytes_(oddBytes) {}
 
   Scenario Make(int index) {
     Scenario s{"random " + std::to_string(index), {}, {}, {}};
@@ -355,8 +355,8 @@ class Generator {
         default:
           break;
       }
-      FNames.push_back(old);
-      FNames.push_back(repaired);
+      fNames_.push_back(old);
+      fNames_.push_back(repaired);
       const std::string folder = Below(5) == 0 ? "" : "R/";
       s.moved.push_back({folder + old, folder + repaired});
       if (Below(4) == 0) s.shared.insert(old);
@@ -385,7 +385,7 @@ class Generator {
   }
 
  private:
-  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(FRandom); }
+  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(fRandom_); }
 
   std::string Piece() {
     static const char* pieces[] = {"a",   "b", "Song", " ", ".",  "..", "'", "%", "_",  "-",   "é",
@@ -402,13 +402,13 @@ class Generator {
   }
 
   std::string Part() {
-    if (!FNames.empty() && Below(3) != 0) {
-      const std::string& name = FNames[Below(static_cast<int>(FNames.size()))];
+    if (!fNames_.empty() && Below(3) != 0) {
+      const std::string& name = fNames_[Below(static_cast<int>(fNames_.size()))];
       if (Below(4) != 0 || name.size() < 2) return name;
       const int from = Below(static_cast<int>(name.size()));
       return name.substr(from, 1 + Below(static_cast<int>(name.size()) - from));
     }
-    switch (FOddBytes ? Below(8) : 3) {
+    switch (fOddBytes_ ? Below(8) : 3) {
       case 0:
         return "\xC3";  // a sequence cut short
       case 1:
@@ -443,9 +443,9 @@ class Generator {
     return {Below(6) == 0 ? Kind::Blob : Kind::Text, value};
   }
 
-  std::mt19937 FRandom;
-  bool FOddBytes;
-  std::vector<std::string> FNames;
+  std::mt19937 fRandom_;
+  bool fOddBytes_;
+  std::vector<std::string> fNames_;
 };
 
 TEST_F(MediaDatabaseFixupDifferentialTest, RandomCases) {

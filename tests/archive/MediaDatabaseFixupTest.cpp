@@ -113,7 +113,7 @@ class MediaDatabaseFixupTest : public ::testing::Test {
     return Read(db);
   }
 
-  test::TempFolder temp;
+  test::TempFolder temp_;
 };
 
 TEST_F(MediaDatabaseFixupTest, RenamesAnApostropheNameInAllTwelveColumns) {
@@ -311,27 +311,27 @@ TEST_F(MediaDatabaseFixupTest, ValuesNamingNoMovedFileStay) {
 TEST_F(MediaDatabaseFixupTest, DatabasesThatCannotBePatchedAreReported) {
   const std::vector<std::string> values = {"a:b.jpg", "keep.jpg"};
   const std::vector<std::string> after = {"a-b.jpg", "keep.jpg"};
-  const std::string data = temp / "data";
+  const std::string data = temp_ / "data";
   test::MakeFolder(data);
-  MakeDatabase(temp / "data/Main.db", values);
-  test::MakeFolder(temp / "data/Sub/Deeper");
-  MakeDatabase(temp / "data/Sub/Deeper/MEDIA.DB", values, {"media"});  // one media table only
-  MakeDatabase(temp / "data/Sub/other.db", values, {"notes"});         // none at all
-  MakeDatabase(temp / "data/locked.db", values);
-  MakeDatabase(temp / "data/broken.db", values);
-  std::string broken = platform::ReadWholeFile(temp / "data/broken.db");
+  MakeDatabase(temp_ / "data/Main.db", values);
+  test::MakeFolder(temp_ / "data/Sub/Deeper");
+  MakeDatabase(temp_ / "data/Sub/Deeper/MEDIA.DB", values, {"media"});  // one media table only
+  MakeDatabase(temp_ / "data/Sub/other.db", values, {"notes"});         // none at all
+  MakeDatabase(temp_ / "data/locked.db", values);
+  MakeDatabase(temp_ / "data/broken.db", values);
+  std::string broken = platform::ReadWholeFile(temp_ / "data/broken.db");
   broken[16] = '\x7f';  // a page size that is no power of two
   broken[17] = '\x01';
-  platform::WriteWholeFile(temp / "data/broken.db", broken);
+  platform::WriteWholeFile(temp_ / "data/broken.db", broken);
   const std::string garbage = "not SQLite at all, just bytes of another program";
-  test::WriteFile(temp / "data/Thumbs.db", garbage);
-  test::WriteFile(temp / "data/empty.db", "");
-  test::WriteFile(temp / "data/Sub/media.db-journal", garbage);
-  test::WriteFile(temp / "data/Sub/notes.dbx", garbage);
+  test::WriteFile(temp_ / "data/Thumbs.db", garbage);
+  test::WriteFile(temp_ / "data/empty.db", "");
+  test::WriteFile(temp_ / "data/Sub/media.db-journal", garbage);
+  test::WriteFile(temp_ / "data/Sub/notes.dbx", garbage);
 
   TlxFixupResult result;
   {
-    TlxSQLiteConnection holder(temp / "data/locked.db");
+    TlxSQLiteConnection holder(temp_ / "data/locked.db");
     holder.Exec("BEGIN EXCLUSIVE");
     holder.Exec("UPDATE notes SET filename = 'held'");
     result = FixupMediaDatabases(data, {{"a:b.jpg", "a-b.jpg"}});
@@ -346,16 +346,16 @@ TEST_F(MediaDatabaseFixupTest, DatabasesThatCannotBePatchedAreReported) {
   EXPECT_EQ(result.failures[1],
             "SQL error on \"" + data + slash + "locked.db\": database is locked");
 
-  EXPECT_EQ(Read(temp / "data/Main.db").at("resource_video.original_filename"), after);
-  Contents deeper = Read(temp / "data/Sub/Deeper/MEDIA.DB");
+  EXPECT_EQ(Read(temp_ / "data/Main.db").at("resource_video.original_filename"), after);
+  Contents deeper = Read(temp_ / "data/Sub/Deeper/MEDIA.DB");
   EXPECT_EQ(deeper.size(), 3u);
   EXPECT_EQ(deeper.at("media.alias_filename"), after);
-  EXPECT_EQ(Read(temp / "data/locked.db"), Expected(values, [](const auto& v) { return v; }));
-  EXPECT_EQ(platform::ReadWholeFile(temp / "data/broken.db"), broken);
-  EXPECT_EQ(platform::ReadWholeFile(temp / "data/Thumbs.db"), garbage);
-  EXPECT_EQ(platform::FileSizeOf(temp / "data/empty.db"), 0);
-  EXPECT_EQ(platform::ReadWholeFile(temp / "data/Sub/media.db-journal"), garbage);
-  EXPECT_EQ(platform::ReadWholeFile(temp / "data/Sub/notes.dbx"), garbage);
+  EXPECT_EQ(Read(temp_ / "data/locked.db"), Expected(values, [](const auto& v) { return v; }));
+  EXPECT_EQ(platform::ReadWholeFile(temp_ / "data/broken.db"), broken);
+  EXPECT_EQ(platform::ReadWholeFile(temp_ / "data/Thumbs.db"), garbage);
+  EXPECT_EQ(platform::FileSizeOf(temp_ / "data/empty.db"), 0);
+  EXPECT_EQ(platform::ReadWholeFile(temp_ / "data/Sub/media.db-journal"), garbage);
+  EXPECT_EQ(platform::ReadWholeFile(temp_ / "data/Sub/notes.dbx"), garbage);
 }
 
 // The whole rename map reaches each value in one statement per column: a changed value is
@@ -402,16 +402,16 @@ TEST_F(MediaDatabaseFixupTest, EachChangedValueIsWrittenOnce) {
 
 TEST_F(MediaDatabaseFixupTest, WithoutSQLiteNothingIsTouched) {
   const std::vector<std::string> values = {"a:b.jpg"};
-  test::MakeFolder(temp / "data");
-  MakeDatabase(temp / "data/Main.db", values);
-  const std::string before = platform::ReadWholeFile(temp / "data/Main.db");
+  test::MakeFolder(temp_ / "data");
+  MakeDatabase(temp_ / "data/Main.db", values);
+  const std::string before = platform::ReadWholeFile(temp_ / "data/Main.db");
   TProfileSQLite::Unload();
-  test::MakeFolder(temp / "nowhere");
-  TProfileSQLite::SetSearch({{temp / "nowhere"}, ""});
-  const TlxFixupResult result = FixupMediaDatabases(temp / "data", {{"a:b.jpg", "a-b.jpg"}});
+  test::MakeFolder(temp_ / "nowhere");
+  TProfileSQLite::SetSearch({{temp_ / "nowhere"}, ""});
+  const TlxFixupResult result = FixupMediaDatabases(temp_ / "data", {{"a:b.jpg", "a-b.jpg"}});
   EXPECT_FALSE(result.complete);
   EXPECT_TRUE(result.failures.empty());
-  EXPECT_EQ(platform::ReadWholeFile(temp / "data/Main.db"), before);
+  EXPECT_EQ(platform::ReadWholeFile(temp_ / "data/Main.db"), before);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ struct Target : test::ToolSandbox {
 // The sample host's six profiles in one archive, written once.
 const std::string& SampleArchive() {
   static test::TempFolder folder;
-  static const std::string archive = [] {
+  static const std::string kArchive = [] {
     const std::string path = folder / "sample.lyprofile";
     std::vector<std::string> args = test::SampleHostOptions();
     args.insert(args.end(), {"export", "--out", path, "--all"});
@@ -55,7 +55,7 @@ const std::string& SampleArchive() {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     return path;
   }();
-  return archive;
+  return kArchive;
 }
 
 TEST(ImportCommand, ImportsIntoTheHighestVersionAndPrintsWhereTo) {

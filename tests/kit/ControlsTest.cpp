@@ -55,7 +55,7 @@ class ControlsTest : public QObject {
 
   // --- buttons ---
 
-  void groupOfSpeedButtonsKeepsOneSelected() {
+  void GroupOfSpeedButtonsKeepsOneSelected() {
     TlxForm form;
     auto* layout = new QHBoxLayout(&form);
     auto* exp = new TlxSpeedButton(QStringLiteral("Export Profiles"), &form);
@@ -72,24 +72,24 @@ class ControlsTest : public QObject {
     QCOMPARE(exp->GroupName(), QStringLiteral("TabButtons"));
     QCOMPARE(exp->focusPolicy(), Qt::NoFocus);
 
-    QSignalSpy exp_change(exp, &TlxCustomButton::OnChange);
-    QSignalSpy exp_select(exp, &TlxCustomButton::OnSelect);
-    QSignalSpy imp_select(imp, &TlxCustomButton::OnSelect);
-    QSignalSpy imp_change(imp, &TlxCustomButton::OnChange);
+    QSignalSpy expChange(exp, &TlxCustomButton::OnChange);
+    QSignalSpy expSelect(exp, &TlxCustomButton::OnSelect);
+    QSignalSpy impSelect(imp, &TlxCustomButton::OnSelect);
+    QSignalSpy impChange(imp, &TlxCustomButton::OnChange);
 
     Click(imp);
     QVERIFY(imp->IsSelected());
     QVERIFY(!exp->IsSelected());
-    QCOMPARE(imp_select.count(), 1);
-    QCOMPARE(imp_change.count(), 1);
-    QCOMPARE(exp_change.count(), 0);  // cleared silently
-    QCOMPARE(exp_select.count(), 0);
+    QCOMPARE(impSelect.count(), 1);
+    QCOMPARE(impChange.count(), 1);
+    QCOMPARE(expChange.count(), 0);  // cleared silently
+    QCOMPARE(expSelect.count(), 0);
 
     QTest::qWait(kPastSuppression);
     Click(imp);  // the selected member stays selected and still reports the click
     QVERIFY(imp->IsSelected());
-    QCOMPARE(imp_select.count(), 2);
-    QCOMPARE(imp_change.count(), 1);
+    QCOMPARE(impSelect.count(), 2);
+    QCOMPARE(impChange.count(), 1);
 
     imp->SetIsSelected(false);  // refused in a group without AllowAllUnSelected
     QVERIFY(imp->IsSelected());
@@ -98,7 +98,7 @@ class ControlsTest : public QObject {
     QVERIFY(!imp->IsSelected());
   }
 
-  void groupNamesThatMeanNoGroup() {
+  void GroupNamesThatMeanNoGroup() {
     TlxSpeedButton b;
     for (const char* name : {"", "  ", "0", "-1", " 0 "}) {
       b.SetGroupName(QString::fromLatin1(name));
@@ -112,7 +112,7 @@ class ControlsTest : public QObject {
     QVERIFY(!b.IsSelected());
   }
 
-  void twoFastClicksCountOnce() {
+  void TwoFastClicksCountOnce() {
     TlxForm form;
     auto* b = new TlxButton(QStringLiteral("Go"), &form);
     b->resize(80, 25);
@@ -144,7 +144,7 @@ class ControlsTest : public QObject {
   }
 
   // Focus on a check box must be found at a glance, not only in its box's 1-unit stroke.
-  void aFocusedCheckBoxShowsAFrameInTheHighlightColour() {
+  void AFocusedCheckBoxShowsAFrameInTheHighlightColour() {
     TlxForm form;
     auto* box = new TlxCheckBox(QStringLiteral("Include media resources"), &form);
     auto* other = new TlxButton(QStringLiteral("Other"), &form);
@@ -172,7 +172,7 @@ class ControlsTest : public QObject {
 
   // A tab reached with the keyboard must still look selected, or the user cannot tell which
   // page it stands for; its focus shows as a frame in the highlight colour on top.
-  void aFocusedTabKeepsItsSelectedLook() {
+  void AFocusedTabKeepsItsSelectedLook() {
     TlxForm form;
     auto* tab = new TlxSpeedButton(QStringLiteral("Export Profiles"), &form);
     auto* other = new TlxButton(QStringLiteral("Other"), &form);
@@ -205,7 +205,7 @@ class ControlsTest : public QObject {
     QVERIFY(framed > 40);
   }
 
-  void keysOnAFocusedButtonPressIt() {
+  void KeysOnAFocusedButtonPressIt() {
     const struct {
       Qt::Key key;
       Qt::KeyboardModifiers mods;
@@ -231,7 +231,7 @@ class ControlsTest : public QObject {
     }
   }
 
-  void buttonStateFlags() {
+  void ButtonStateFlags() {
     TlxForm form;
     auto* b = new TlxButton(QStringLiteral("Go"), &form);
     form.show();
@@ -258,7 +258,7 @@ class ControlsTest : public QObject {
 
   // --- check box ---
 
-  void grayedSetSilentlyThenClickedChecks() {
+  void GrayedSetSilentlyThenClickedChecks() {
     TlxForm form;
     auto* box = new TlxCheckBox(QStringLiteral("Select All"), &form);
     box->adjustSize();
@@ -277,7 +277,7 @@ class ControlsTest : public QObject {
     QCOMPARE(change.count(), 2);
   }
 
-  void disabledBoxReadsUncheckedButKeepsItsValue() {
+  void DisabledBoxReadsUncheckedButKeepsItsValue() {
     QWidget parent;
     auto* box = new TlxCheckBox(QStringLiteral("Include media resources"), &parent);
     box->SetIsChecked(true);
@@ -293,7 +293,7 @@ class ControlsTest : public QObject {
     QVERIFY(box->IsChecked());
   }
 
-  void stateWritesAndNotices() {
+  void StateWritesAndNotices() {
     TlxCheckBox box;
     QSignalSpy change(&box, &TlxCheckBox::OnChange);
     box.SetState(cbChecked);
@@ -321,7 +321,7 @@ class ControlsTest : public QObject {
 
   // --- combo box ---
 
-  void comboIndexRules() {
+  void ComboIndexRules() {
     TlxComboBox combo;
     QSignalSpy change(&combo, &TlxComboBox::OnChange);
     QCOMPARE(combo.ItemIndex(), -1);
@@ -348,7 +348,7 @@ class ControlsTest : public QObject {
     QCOMPARE(combo.Text(), QString());
   }
 
-  void comboTypeAhead() {
+  void ComboTypeAhead() {
     TlxComboBox combo;
     combo.SetItems({QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("Beta 2")});
     QTest::keyClick(&combo, Qt::Key_B);
@@ -370,7 +370,7 @@ class ControlsTest : public QObject {
     QCOMPARE(combo.ItemIndex(), 0);
   }
 
-  void comboNavigationKeys() {
+  void ComboNavigationKeys() {
     TlxComboBox combo;
     QStringList items;
     for (int i = 0; i < 20; ++i) items << QStringLiteral("Item %1").arg(i);
@@ -399,7 +399,7 @@ class ControlsTest : public QObject {
     QCOMPARE(empty.ItemIndex(), -1);
   }
 
-  void comboDropDownSizeAndClose() {
+  void ComboDropDownSizeAndClose() {
     TlxForm form;
     auto* combo = new TlxComboBox(&form);
     combo->setGeometry(10, 10, 150, 28);
@@ -452,7 +452,7 @@ class ControlsTest : public QObject {
     QCOMPARE(ec.count(), 1);
   }
 
-  void clickOnTheComboClosesItsListForGood() {
+  void ClickOnTheComboClosesItsListForGood() {
     TlxForm form;
     auto* combo = new TlxComboBox(&form);
     combo->setGeometry(10, 10, 150, 28);
@@ -484,15 +484,15 @@ class ControlsTest : public QObject {
 
   // Wherever the box is, its list lies inside the screen: flipped above the box when it does not
   // fit below, shortened when it fits on neither side, pushed in from the screen's edges.
-  void comboListStaysOnTheScreen() {
+  void ComboListStaysOnTheScreen() {
     QScreen* screen = QGuiApplication::primaryScreen();
     QVERIFY(screen != nullptr);
     const QRect avail = screen->availableGeometry();
     struct Case {
       const char* name;
-      int rows;           // shown at once
-      QPoint box;         // the box's place on the screen, from the available area's corner
-      double item_width;  // 0: the box's own width
+      int rows;          // shown at once
+      QPoint box;        // the box's place on the screen, from the available area's corner
+      double itemWidth;  // 0: the box's own width
     };
     const int bottom = avail.height() - 40;
     const Case cases[] = {
@@ -512,7 +512,7 @@ class ControlsTest : public QObject {
       combo->SetItems(items);
       combo->SetItemHeight(20);
       combo->SetDropDownCount(c.rows);
-      combo->SetItemWidth(c.item_width);
+      combo->SetItemWidth(c.itemWidth);
       form.setGeometry(QRect(avail.topLeft() + c.box, QSize(150, 28)));
       form.show();
       QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -528,14 +528,14 @@ class ControlsTest : public QObject {
       // Never over the box it belongs to.
       const QRect box(combo->mapToGlobal(QPoint(0, 0)), combo->size());
       QVERIFY2(!list.intersects(box), c.name);
-      if (c.item_width == 0) QCOMPARE(list.width(), combo->width());
+      if (c.itemWidth == 0) QCOMPARE(list.width(), combo->width());
       combo->CancelPopup();
     }
   }
 
   // A pick in the list ends the hover look the box had when it was clicked: the pointer went to
   // the popup, so the box saw no leave, and kept looking hot until the pointer came back.
-  void comboLosesItsHoverWhenItsListCloses() {
+  void ComboLosesItsHoverWhenItsListCloses() {
     TlxForm form;
     auto* combo = new TlxComboBox(&form);
     combo->setGeometry(10, 10, 150, 28);
@@ -557,7 +557,7 @@ class ControlsTest : public QObject {
     }
   }
 
-  void comboDropDownWithoutFixedHeightSumsRows() {
+  void ComboDropDownWithoutFixedHeightSumsRows() {
     TlxForm form;
     auto* combo = new TlxComboBox(&form);
     combo->resize(120, 28);
@@ -575,7 +575,7 @@ class ControlsTest : public QObject {
     QVERIFY(!combo->DroppedDown());
   }
 
-  void disabledComboHidesItsContent() {
+  void DisabledComboHidesItsContent() {
     TlxComboBox shown;
     shown.SetItems({QStringLiteral("Lyrimo 7"), QStringLiteral("Lyrimo 8")});
     shown.SetItemIndex(1);
@@ -588,7 +588,7 @@ class ControlsTest : public QObject {
 
   // --- edit ---
 
-  void editSelectsAllWhenAClickGivesItFocus() {
+  void EditSelectsAllWhenAClickGivesItFocus() {
     TlxForm form;
     auto* other = new TlxButton(QStringLiteral("Other"), &form);
     auto* edit = new TlxEdit(&form);
@@ -607,7 +607,7 @@ class ControlsTest : public QObject {
     QVERIFY(!edit->hasSelectedText());
   }
 
-  void editNoticesOnlyRealChanges() {
+  void EditNoticesOnlyRealChanges() {
     TlxEdit edit;
     QSignalSpy change(&edit, &TlxEdit::OnChange);
     edit.SetTextPrompt(QStringLiteral("Click Browse to choose export file name."));
@@ -623,7 +623,7 @@ class ControlsTest : public QObject {
     QCOMPARE(change.count(), 2);
   }
 
-  void disabledEditKeepsItsTextColourOnlyThePromptIsDimmed() {
+  void DisabledEditKeepsItsTextColourOnlyThePromptIsDimmed() {
     const QString path = QStringLiteral("C:\\Users\\Ann\\Choir.lyprofile");
     TlxEdit enabled;
     TlxEdit disabled;
@@ -639,10 +639,10 @@ class ControlsTest : public QObject {
     const QImage shown = enabled.grab().toImage();
     QCOMPARE(disabled.grab().toImage(), shown);
     // The prompt stays dimmed, so a chosen path never looks like it.
-    const int text_gray = LightestGray(shown);
-    const int prompt_gray = LightestGray(prompt.grab().toImage());
-    QVERIFY2(prompt_gray < text_gray - 40,
-             qPrintable(QStringLiteral("prompt %1, text %2").arg(prompt_gray).arg(text_gray)));
+    const int textGray = LightestGray(shown);
+    const int promptGray = LightestGray(prompt.grab().toImage());
+    QVERIFY2(promptGray < textGray - 40,
+             qPrintable(QStringLiteral("prompt %1, text %2").arg(promptGray).arg(textGray)));
     // And it stays so after the look is applied again.
     SetInterfaceColor(true);
     TlxMessageManager::Default().SendMessage(TlxInterfaceColorChangedMessage{});
@@ -651,7 +651,7 @@ class ControlsTest : public QObject {
 
   // --- label ---
 
-  void labelKeepsItsFontSizeThroughStyleChanges() {
+  void LabelKeepsItsFontSizeThroughStyleChanges() {
     TlxLabel before(QStringLiteral("Lyrimo Profile Transfer"));
     before.SetFontSize(18);
     before.SetStyleLookup(QStringLiteral("lx.label.semibold.style"));
@@ -675,7 +675,7 @@ class ControlsTest : public QObject {
     QVERIFY(QFontMetrics(before.font()).height() > QFontMetrics(heading.font()).height());
   }
 
-  void labelWrapsOnlyWhenAsked() {
+  void LabelWrapsOnlyWhenAsked() {
     const QString text = QStringLiteral(
         "Export Lyrimo profiles into an archive file for transfer to another computer.");
     for (const bool wrap : {false, true}) {
@@ -703,7 +703,7 @@ class ControlsTest : public QObject {
 
   // --- check box caption ---
 
-  void checkBoxCaptionsAreLiteral() {
+  void CheckBoxCaptionsAreLiteral() {
     TlxCheckBox band(QStringLiteral("Choir & Band"));
     QCOMPARE(band.Text(), QStringLiteral("Choir & Band"));
     QVERIFY(band.shortcut().isEmpty());
@@ -712,8 +712,8 @@ class ControlsTest : public QObject {
     QVERIFY(band.shortcut().isEmpty());
     // Room for every character, the ampersand included.
     band.SetText(QStringLiteral("Choir & Band"));
-    const int text_width = band.fontMetrics().horizontalAdvance(QStringLiteral("Choir & Band"));
-    QVERIFY(band.sizeHint().width() >= TlxStyle::kCheckBoxColumn + 3 + text_width);
+    const int textWidth = band.fontMetrics().horizontalAdvance(QStringLiteral("Choir & Band"));
+    QVERIFY(band.sizeHint().width() >= TlxStyle::kCheckBoxColumn + 3 + textWidth);
     // A lone ampersand is drawn, not taken as a marker.
     TlxCheckBox amp(QStringLiteral("&"));
     TlxCheckBox none{QString()};
@@ -723,7 +723,7 @@ class ControlsTest : public QObject {
 
   // --- scroll box ---
 
-  void scrollIntoViewMovesJustEnough() {
+  void ScrollIntoViewMovesJustEnough() {
     TlxScrollBox box;
     box.resize(200, 100);
     auto* layout = new QVBoxLayout(box.Content());
@@ -760,7 +760,7 @@ class ControlsTest : public QObject {
     QVERIFY(TlxScrollBox::GetParentScrollBox(&box) == nullptr);
   }
 
-  void autoMarginKeepsTheContentWidth() {
+  void AutoMarginKeepsTheContentWidth() {
     TlxScrollBox box;
     box.resize(200, 100);
     box.SetAutoScrollMargin(true);
@@ -781,7 +781,7 @@ class ControlsTest : public QObject {
 
   // --- page control ---
 
-  void pageControlShowsOnlyTheCurrentPage() {
+  void PageControlShowsOnlyTheCurrentPage() {
     TlxTabControl pages;
     QCOMPARE(pages.TabIndex(), -1);
     QCOMPARE(pages.StyleLookup(), QStringLiteral("lx.empty.style"));
@@ -812,7 +812,7 @@ class ControlsTest : public QObject {
 
   // --- progress bar and glyph ---
 
-  void progressSweepKeepsItsSpeed() {
+  void ProgressSweepKeepsItsSpeed() {
     TlxProgressBar bar;
     bar.resize(650, 20);
     QVERIFY(!bar.SweepRunning());
@@ -831,7 +831,7 @@ class ControlsTest : public QObject {
     QVERIFY(!bar.property("lxMarquee").toBool());
   }
 
-  void glyphHidesWhileItHasNothingToDraw() {
+  void GlyphHidesWhileItHasNothingToDraw() {
     QWidget parent;
     auto* glyph = new TlxGlyph(&parent);
     glyph->PictureHelper().SetImageCollectionName(QStringLiteral("test_icons"));
@@ -840,9 +840,9 @@ class ControlsTest : public QObject {
     QVERIFY(!glyph->isVisible());
     {
       TlxImageCollection icons(QStringLiteral("test_icons"));
-      const QByteArray red_dot = test::ReadResource(QStringLiteral(":/test/red-dot.svg"));
-      QVERIFY(!red_dot.isEmpty());
-      icons.AddSvg(QStringLiteral("DOT"), red_dot);
+      const QByteArray redDot = test::ReadResource(QStringLiteral(":/test/red-dot.svg"));
+      QVERIFY(!redDot.isEmpty());
+      icons.AddSvg(QStringLiteral("DOT"), redDot);
       QVERIFY(glyph->isVisible());
       glyph->PictureHelper().ScaleSize = true;
       const QImage img = glyph->grab().toImage();

@@ -17,13 +17,13 @@ namespace {
 // Counts the hooks the base class offers.
 class HookedForm : public TlxForm {
  public:
-  int colour = 0, before = 0, first_paint = 0, after_paint = 0;
+  int colour = 0, before = 0, firstPaint = 0, afterPaint = 0;
 
  protected:
   void DoInterfaceColorChanged() override { ++colour; }
   void DoBeforeFirstShow() override { ++before; }
-  void DoFirstPaint() override { ++first_paint; }
-  void DoAfterFirstPaint() override { ++after_paint; }
+  void DoFirstPaint() override { ++firstPaint; }
+  void DoAfterFirstPaint() override { ++afterPaint; }
 };
 
 // Sends a key to the form and tells whether anyone took it.
@@ -40,7 +40,7 @@ class FormTest : public QObject {
  private slots:
   void initTestCase() { test::RequireFontAndKitStyle(); }
 
-  void enterAndEscStopAtTheFormEvenWithoutButtons() {
+  void EnterAndEscStopAtTheFormEvenWithoutButtons() {
     TlxForm form;
     auto* plain = new TlxButton(QStringLiteral("Plain"), &form);
     int clicks = 0;
@@ -67,22 +67,22 @@ class FormTest : public QObject {
     QCOMPARE(clicks, 1);
   }
 
-  void showModalRecordsTheModalFormAndRestoresIt() {
+  void ShowModalRecordsTheModalFormAndRestoresIt() {
     TlxForm outer;
     TlxForm inner;
     auto* ok = new TlxButton(QStringLiteral("OK"), &inner);
     ok->SetModalResult(mrOk);
-    TlxForm* seen_outer = nullptr;
-    TlxForm* seen_inner = nullptr;
-    TModalResult inner_result = -1;
+    TlxForm* seenOuter = nullptr;
+    TlxForm* seenInner = nullptr;
+    TModalResult innerResult = -1;
     QTimer::singleShot(0, [&] {
-      seen_outer = TlxForm::ModalForm();
+      seenOuter = TlxForm::ModalForm();
       QTimer::singleShot(0, [&] {
-        seen_inner = TlxForm::ModalForm();
+        seenInner = TlxForm::ModalForm();
         QVERIFY(!inner.CanShowModal());
         ok->click();  // the button's modal result ends the inner loop
       });
-      inner_result = inner.ShowModal();
+      innerResult = inner.ShowModal();
       QCOMPARE(TlxForm::ModalForm(), &outer);
       outer.SetModalResult(mrAbort);
     });
@@ -94,14 +94,14 @@ class FormTest : public QObject {
         }));
     QCOMPARE(outer.ShowModal(), mrAbort);
     QCOMPARE(closed, 1);
-    QCOMPARE(seen_outer, &outer);
-    QCOMPARE(seen_inner, &inner);
-    QCOMPARE(inner_result, mrOk);
+    QCOMPARE(seenOuter, &outer);
+    QCOMPARE(seenInner, &inner);
+    QCOMPARE(innerResult, mrOk);
     QVERIFY(TlxForm::ModalForm() == nullptr);
     QVERIFY(!outer.isVisible());
   }
 
-  void modalCallBackIsAskedOnlyOfKitForms() {
+  void ModalCallBackIsAskedOnlyOfKitForms() {
     QWidget plain;
     QVERIFY(!TlxForm::InModalCallBack(&plain));
     TlxForm form;
@@ -121,7 +121,7 @@ class FormTest : public QObject {
     QCOMPARE(asked, 3);  // the modal showing waited while the handler said so
   }
 
-  void movingClosesPopupsAndSendsOneNoticePerPosition() {
+  void MovingClosesPopupsAndSendsOneNoticePerPosition() {
     TlxForm form;
     form.setGeometry(100, 100, 300, 200);
     auto* combo = new TlxComboBox(&form);
@@ -146,7 +146,7 @@ class FormTest : public QObject {
     QCOMPARE(moved, 2);
   }
 
-  void firstShowPaintAndCloseNotices() {
+  void FirstShowPaintAndCloseNotices() {
     HookedForm form;
     int scale = 0, closed = 0;
     TlxSubscription a(TlxMessageManager::Default().Subscribe<TlxScaleChangedMessage>(
@@ -161,11 +161,11 @@ class FormTest : public QObject {
     form.resize(200, 100);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_COMPARE(form.after_paint, 1);
+    QTRY_COMPARE(form.afterPaint, 1);
     QVERIFY(form.Shown());
     QVERIFY(form.InitialState());
     QCOMPARE(form.before, 1);
-    QCOMPARE(form.first_paint, 1);
+    QCOMPARE(form.firstPaint, 1);
     QCOMPARE(scale, 1);
     QVERIFY(!form.IsPaintLocked());
 
@@ -173,7 +173,7 @@ class FormTest : public QObject {
     form.show();
     QTest::qWait(20);
     QCOMPARE(form.before, 1);
-    QCOMPARE(form.after_paint, 1);
+    QCOMPARE(form.afterPaint, 1);
     QCOMPARE(scale, 1);  // same scale: no second notice
 
     SetInterfaceColor(true);
@@ -184,7 +184,7 @@ class FormTest : public QObject {
     QCOMPARE(closed, 1);
   }
 
-  void closeQueryRunsFirstAndCanRefuse() {
+  void CloseQueryRunsFirstAndCanRefuse() {
     HookedForm form;
     form.show();
     std::vector<std::string> order;
@@ -193,11 +193,11 @@ class FormTest : public QObject {
           if (m.form == &form) order.push_back("closed");
         }));
     bool allow = false;
-    form.OnCloseQuery = [&](QObject* sender, bool& can_close) {
+    form.OnCloseQuery = [&](QObject* sender, bool& canClose) {
       QCOMPARE(sender, static_cast<QObject*>(&form));
-      QVERIFY(can_close);  // starts true
+      QVERIFY(canClose);  // starts true
       order.push_back("query");
-      can_close = allow;
+      canClose = allow;
     };
     QVERIFY(!form.close());
     QVERIFY(form.isVisible());
@@ -208,10 +208,10 @@ class FormTest : public QObject {
     QCOMPARE(order, (std::vector<std::string>{"query", "query", "closed"}));
   }
 
-  void refusedCloseKeepsAModalFormOpen() {
+  void RefusedCloseKeepsAModalFormOpen() {
     TlxForm form;
     int asked = 0;
-    form.OnCloseQuery = [&](QObject*, bool& can_close) { can_close = ++asked > 1; };
+    form.OnCloseQuery = [&](QObject*, bool& canClose) { canClose = ++asked > 1; };
     QTimer::singleShot(0, &form, [&] {
       form.close();  // refused: the modal showing goes on
       QTimer::singleShot(0, &form, [&] {
@@ -223,7 +223,7 @@ class FormTest : public QObject {
     QCOMPARE(asked, 2);
   }
 
-  void paintLocksNest() {
+  void PaintLocksNest() {
     TlxForm form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -240,7 +240,7 @@ class FormTest : public QObject {
     QVERIFY(!form.UnLockPaint());  // unbalanced unlock is harmless
   }
 
-  void safeSetFocusArrivesLater() {
+  void SafeSetFocusArrivesLater() {
     TlxForm form;
     auto* layout = new QVBoxLayout(&form);
     auto* a = new TlxButton(QStringLiteral("A"), &form);
@@ -260,7 +260,7 @@ class FormTest : public QObject {
     QCOMPARE(form.focusWidget(), b);
   }
 
-  void resizeNoticesPair() {
+  void ResizeNoticesPair() {
     TlxForm form;
     int begins = 0, ends = 0;
     TlxSubscription s1(TlxMessageManager::Default().Subscribe<TlxMessageSizeBegin>(

@@ -20,7 +20,7 @@ class LookTest : public QObject {
   void initTestCase() { test::RequireFontAndKitStyle(); }
   void cleanup() { Broadcast(true); }
 
-  void templatesFollowTheInterfaceColour() {
+  void TemplatesFollowTheInterfaceColour() {
     TlxStyledLayout panel(QStringLiteral("lx.window.bk1.style"));
     panel.resize(40, 20);
     QCOMPARE(test::PixelAt(panel, {10, 10}), QColor(0x2C, 0x2C, 0x2C));
@@ -36,7 +36,7 @@ class LookTest : public QObject {
     QCOMPARE(test::PixelAt(bar, {10, 10}), QColor(0x36, 0x36, 0x36));
   }
 
-  void buttonsDrawTheirStateColours() {
+  void ButtonsDrawTheirStateColours() {
     TlxButton b(QStringLiteral("OK"));
     b.resize(80, 25);
     QCOMPARE(test::PixelAt(b, {4, 4}), QColor(0x2C, 0x2C, 0x2C));  // normal fill
@@ -46,7 +46,7 @@ class LookTest : public QObject {
     QCOMPARE(test::PixelAt(b, {40, 0}), QColor(0x3A, 0x6D, 0xCE));  // stroke: highlight
   }
 
-  void findingCollectionsIsExactFindingImagesIgnoresCase() {
+  void FindingCollectionsIsExactFindingImagesIgnoresCase() {
     TlxImageCollection first(QStringLiteral("icons"));
     // A green rectangle twice as wide as high.
     first.AddSvg(QStringLiteral("Dot"), test::ReadResource(QStringLiteral(":/test/dot.svg")));
@@ -69,7 +69,7 @@ class LookTest : public QObject {
     QVERIFY(img.isNull());
   }
 
-  void dialogIconsExistPerDialogAndMatchTheirColours() {
+  void DialogIconsExistPerDialogAndMatchTheirColours() {
     QVERIFY(TlxImageCollectionList::FindImageCollection(QStringLiteral("ic_msgdlg")) == nullptr);
     {
       TForm_MessageDlg dlg;

@@ -56,7 +56,7 @@ class MessageDlgQtTest : public QObject {
     TlxMessageDlgQt::Register();
   }
 
-  void errorWithOkIsDefaultFocusedAndAnswersEnterEscapeAndSpace() {
+  void ErrorWithOkIsDefaultFocusedAndAnswersEnterEscapeAndSpace() {
     // A dialog with OK alone only tells something: each of these keys closes it with OK.
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space}) {
       const TModalResult r = Run(
@@ -84,40 +84,40 @@ class MessageDlgQtTest : public QObject {
     }
   }
 
-  void closeBoxAnswersCancelThroughTheModalLoop() {
+  void CloseBoxAnswersCancelThroughTheModalLoop() {
     // A real modal loop, ended by a close request as the close box would send it.
-    bool was_modal = false;
+    bool wasModal = false;
     const TModalResult r = RunModal(
         [&](TForm_MessageDlg& dlg) {
-          was_modal = dlg.isVisible() && dlg.isModal();
+          wasModal = dlg.isVisible() && dlg.isModal();
           dlg.close();
         },
         "Close me.", {mbYes, mbNo});
     QCOMPARE(r, mrCancel);
-    QVERIFY(was_modal);
+    QVERIFY(wasModal);
     QVERIFY(TlxForm::ModalForm() == nullptr);
   }
 
-  void withoutButtonsOnlyTheCloseBoxEnds() {
+  void WithoutButtonsOnlyTheCloseBoxEnds() {
     for (TMsgDlgButtons set : {TMsgDlgButtons{}, TMsgDlgButtons{mbHelp}}) {
-      bool still_open = false;
+      bool stillOpen = false;
       int buttons = -1;
       const TModalResult r = RunModal(
           [&](TForm_MessageDlg& dlg) {
             buttons = int(dlg.LeftButtons().size() + dlg.RightButtons().size());
             QTest::keyClick(&dlg, Qt::Key_Return);
             QTest::keyClick(&dlg, Qt::Key_Escape);
-            still_open = dlg.isVisible() && dlg.ModalResult() == mrNone;
+            stillOpen = dlg.isVisible() && dlg.ModalResult() == mrNone;
             dlg.close();
           },
           "No buttons.", set);
       QCOMPARE(buttons, 0);
-      QVERIFY(still_open);
+      QVERIFY(stillOpen);
       QCOMPARE(r, mrCancel);
     }
   }
 
-  void yesNoCancelReadInListOrderAndEscCancels() {
+  void YesNoCancelReadInListOrderAndEscCancels() {
     const TModalResult r = Run(
         [](TForm_MessageDlg& dlg) {
           [&] {
@@ -141,7 +141,7 @@ class MessageDlgQtTest : public QObject {
     QCOMPARE(r, mrCancel);
   }
 
-  void escWithoutCancelAndEnterWithoutDefaultDoNothing() {
+  void EscWithoutCancelAndEnterWithoutDefaultDoNothing() {
     const TModalResult r = Run(
         [](TForm_MessageDlg& dlg) {
           [&] {
@@ -168,7 +168,7 @@ class MessageDlgQtTest : public QObject {
     QCOMPARE(r, mrAbort);
   }
 
-  void customTypeKeepsQuestionIcon() {
+  void CustomTypeKeepsQuestionIcon() {
     Run(
         [](TForm_MessageDlg& dlg) {
           [&] {
@@ -189,18 +189,18 @@ class MessageDlgQtTest : public QObject {
     }
   }
 
-  void heightFollowsTheMessage() {
-    int one_line = 0;
+  void HeightFollowsTheMessage() {
+    int oneLine = 0;
     Run(
         [&](TForm_MessageDlg& dlg) {
-          one_line = dlg.height();
+          oneLine = dlg.height();
           return mrOk;
         },
         "Short.", mtInformation, {mbOK}, mrOk);
-    QCOMPARE(one_line, TForm_MessageDlg::kDesignedHeight);
+    QCOMPARE(oneLine, TForm_MessageDlg::kDesignedHeight);
 
-    std::string long_msg;
-    for (int i = 0; i < 40; ++i) long_msg += "Several words that wrap the message. ";
+    std::string longMsg;
+    for (int i = 0; i < 40; ++i) longMsg += "Several words that wrap the message. ";
     Run(
         [&](TForm_MessageDlg& dlg) {
           [&] {
@@ -217,10 +217,10 @@ class MessageDlgQtTest : public QObject {
           }();
           return mrOk;
         },
-        long_msg, mtInformation, {mbOK}, mrOk);
+        longMsg, mtInformation, {mbOK}, mrOk);
   }
 
-  void groupsHugTheirEdgesAndShareTheWidestWidth() {
+  void GroupsHugTheirEdgesAndShareTheWidestWidth() {
     TForm_MessageDlg dlg;
     const TlxVarArray left = {std::string("Help me"), 100, std::string("A much longer caption"),
                               101};
@@ -250,7 +250,7 @@ class MessageDlgQtTest : public QObject {
     QCOMPARE(dlg.Panel_Buttons()->findChildren<TlxButton*>().size(), qsizetype(3));
   }
 
-  void yesToAllKeepsItsAmpersand() {
+  void YesToAllKeepsItsAmpersand() {
     Run(
         [](TForm_MessageDlg& dlg) {
           [&] { QCOMPARE(dlg.RightButtons()[0]->text(), QStringLiteral("Yes to &All")); }();
@@ -259,7 +259,7 @@ class MessageDlgQtTest : public QObject {
         "x", mtConfirmation, {mbYesToAll}, mrOk);
   }
 
-  void beforeTheMainFormTheDialogCentresOnTheWorkArea() {
+  void BeforeTheMainFormTheDialogCentresOnTheWorkArea() {
     QVERIFY(TlxForm::MainForm() == nullptr);
     Run(
         [](TForm_MessageDlg& dlg) {
@@ -274,7 +274,7 @@ class MessageDlgQtTest : public QObject {
         "Centred.", mtInformation, {mbOK}, mrOk);
   }
 
-  void nextAnswerSeamAnswersWithoutShowing() {
+  void NextAnswerSeamAnswersWithoutShowing() {
     TlxMessageDlgQt::SetNextAnswer(mrRetry);
     QCOMPARE(lxMessageDlg("x", mtError, {mbRetry, mbCancel}, 0, mrCancel), mrRetry);
     // One shot only: the hook answers the next one.

@@ -9,23 +9,23 @@ namespace {
 class RecordingDlg : public IlxMessageDlg {
  public:
   TModalResult lxMessageDlgEx(const std::string& title, const std::string& msg, TMsgDlgType type,
-                              const TlxVarArray& left, const TlxVarArray& right, int help_ctx,
-                              TModalResult default_result) override {
+                              const TlxVarArray& left, const TlxVarArray& right, int helpCtx,
+                              TModalResult defaultResult) override {
     this->title = title;
     this->msg = msg;
     this->type = type;
     this->left = left;
     this->right = right;
-    this->help_ctx = help_ctx;
-    this->default_result = default_result;
+    this->helpCtx = helpCtx;
+    this->defaultResult = defaultResult;
     ++calls;
     return answer;
   }
   std::string title, msg;
   TMsgDlgType type = mtCustom;
   TlxVarArray left, right;
-  int help_ctx = -1;
-  TModalResult default_result = -1;
+  int helpCtx = -1;
+  TModalResult defaultResult = -1;
   TModalResult answer = mrNone;
   int calls = 0;
 };
@@ -86,8 +86,8 @@ TEST_F(MessageDlgTest, MessageDlgPutsAllButtonsRightAndPassesTheRest) {
   EXPECT_TRUE(dlg_->left.empty());
   EXPECT_EQ(VarArrayToButtons(dlg_->right),
             (std::vector<TlxDlgButton>{{"Yes", 6}, {"No", 7}, {"Cancel", 2}}));
-  EXPECT_EQ(dlg_->help_ctx, 17);
-  EXPECT_EQ(dlg_->default_result, mrYes);
+  EXPECT_EQ(dlg_->helpCtx, 17);
+  EXPECT_EQ(dlg_->defaultResult, mrYes);
 }
 
 TEST_F(MessageDlgTest, ShowMessageIsAnInformationWithOk) {
@@ -97,7 +97,7 @@ TEST_F(MessageDlgTest, ShowMessageIsAnInformationWithOk) {
   EXPECT_EQ(dlg_->title, "Information");
   EXPECT_EQ(dlg_->type, mtInformation);
   EXPECT_EQ(VarArrayToButtons(dlg_->right), (std::vector<TlxDlgButton>{{"OK", 1}}));
-  EXPECT_EQ(dlg_->default_result, mrOk);
+  EXPECT_EQ(dlg_->defaultResult, mrOk);
 }
 
 TEST_F(MessageDlgTest, LaterRegistrationReplacesTheEarlier) {

@@ -28,12 +28,12 @@ TEST(MessageManagerTest, DeliversByTypeAndStopsAfterUnsubscribe) {
 
 TEST(MessageManagerTest, SubscriberRemovedDuringDeliveryIsNotCalled) {
   auto& bus = TlxMessageManager::Default();
-  int second_calls = 0;
+  int secondCalls = 0;
   TlxSubscription second;
   TlxSubscription first(bus.Subscribe<Ping>([&](const Ping&) { second.Reset(); }));
-  second = TlxSubscription(bus.Subscribe<Ping>([&](const Ping&) { ++second_calls; }));
+  second = TlxSubscription(bus.Subscribe<Ping>([&](const Ping&) { ++secondCalls; }));
   bus.SendMessage(Ping{1});
-  EXPECT_EQ(second_calls, 0);
+  EXPECT_EQ(secondCalls, 0);
 }
 
 TEST(CaptionColorTest, ConvertsArgbAndRecognisesWindows11) {

@@ -66,7 +66,7 @@ class ScrollListTest : public QObject {
  private slots:
   void initTestCase() { test::RequireFontAndKitStyle(); }
 
-  void itemsStackFromTheTopInTheOrderAdded() {
+  void ItemsStackFromTheTopInTheOrderAdded() {
     ShownList shown;
     TlxScrollList<Row>& list = shown.list;
     QVERIFY(QTest::qWaitForWindowExposed(&list));
@@ -77,16 +77,16 @@ class ScrollListTest : public QObject {
     for (int i = 2; i >= 0; --i) rows[i] = new Row(QStringLiteral("Profile %1").arg(i));
     for (Row* row : rows) list.AddItem(row);
     QCOMPARE(list.Count(), 3);
-    const int view_width = list.ScrollBox()->viewport()->width();
+    const int viewWidth = list.ScrollBox()->viewport()->width();
     for (int i = 0; i < 3; ++i) {
       QCOMPARE(list.GetItem(i), rows[i]);
       QVERIFY(rows[i]->isVisible());
     }
     QCOMPARE(list.CalcHeight(-1), 3.0 * kRowHeight);
     for (int i = 0; i < 3; ++i) {
-      QCOMPARE(rows[i]->geometry(), QRect(0, i * kRowHeight, view_width, kRowHeight));
+      QCOMPARE(rows[i]->geometry(), QRect(0, i * kRowHeight, viewWidth, kRowHeight));
       // The row's own margins keep its box 1 from its top and bottom and 8 in.
-      QCOMPARE(rows[i]->contentsRect(), QRect(8, 1, view_width - 8, kRowHeight - 2));
+      QCOMPARE(rows[i]->contentsRect(), QRect(8, 1, viewWidth - 8, kRowHeight - 2));
       QVERIFY(rows[i]->contentsRect().contains(rows[i]->box->geometry()));
     }
     QCOMPARE(list.CalcHeight(2), 2.0 * kRowHeight);
@@ -99,7 +99,7 @@ class ScrollListTest : public QObject {
     QCOMPARE(next, static_cast<QWidget*>(rows[1]->box));
   }
 
-  void indexesOutsideTheListGiveNothing() {
+  void IndexesOutsideTheListGiveNothing() {
     TlxScrollList<Row> list;
     QCOMPARE(list.Count(), 0);
     for (int index : {-1, 0, 1}) QVERIFY(list.GetItem(index) == nullptr);
@@ -115,7 +115,7 @@ class ScrollListTest : public QObject {
     QCOMPARE(list.Count(), 1);
   }
 
-  void cacheFollowsTheChildren() {
+  void CacheFollowsTheChildren() {
     TlxScrollList<Row> list;
     std::vector<QPointer<Row>> rows;
     for (int i = 0; i < 3; ++i) {
@@ -150,7 +150,7 @@ class ScrollListTest : public QObject {
     QCOMPARE(list.Count(), 1);
   }
 
-  void onlyItemsOfExactlyTheItemClassCount() {
+  void OnlyItemsOfExactlyTheItemClassCount() {
     TlxScrollList<Row> list;
     auto* first = new Row;
     QPointer<QWidget> derived = new DerivedRow;
@@ -179,7 +179,7 @@ class ScrollListTest : public QObject {
     QVERIFY(label.isNull());
   }
 
-  void updateLockNestsAndHoldsPaint() {
+  void UpdateLockNestsAndHoldsPaint() {
     ShownList shown;
     TlxScrollList<Row>& list = shown.list;
     QVERIFY(QTest::qWaitForWindowExposed(&list));
@@ -204,7 +204,7 @@ class ScrollListTest : public QObject {
     QVERIFY(list.ScrollBox()->updatesEnabled());
   }
 
-  void scrollsVerticallyWhenItemsExceedTheView() {
+  void ScrollsVerticallyWhenItemsExceedTheView() {
     ShownList shown;
     TlxScrollList<Row>& list = shown.list;
     QVERIFY(QTest::qWaitForWindowExposed(&list));
@@ -218,12 +218,12 @@ class ScrollListTest : public QObject {
     QScrollBar* v = list.ScrollBox()->VScrollBar();
     QTRY_VERIFY(v->isVisible());
     QVERIFY(!list.ScrollBox()->HScrollBar()->isVisible());
-    const int view_height = list.ScrollBox()->viewport()->height();
-    QCOMPARE(v->maximum(), 20 * kRowHeight - view_height);
+    const int viewHeight = list.ScrollBox()->viewport()->height();
+    QCOMPARE(v->maximum(), 20 * kRowHeight - viewHeight);
     QCOMPARE(list.GetVScrollBarSize(), 16);
-    const int view_width = list.ScrollBox()->viewport()->width();
-    QCOMPARE(view_width, 200 - 16);
-    for (int i = 0; i < list.Count(); ++i) QCOMPARE(list.GetItem(i)->width(), view_width);
+    const int viewWidth = list.ScrollBox()->viewport()->width();
+    QCOMPARE(viewWidth, 200 - 16);
+    for (int i = 0; i < list.Count(); ++i) QCOMPARE(list.GetItem(i)->width(), viewWidth);
 
     list.ScrollIntoView(10);
     QCOMPARE(v->value(), 10 * kRowHeight);
@@ -238,7 +238,7 @@ class ScrollListTest : public QObject {
     QVERIFY(list.ScrollBox()->AutoScrollMargin());
   }
 
-  void rowsAddedBeforeShowingScrollOnceShown() {
+  void RowsAddedBeforeShowingScrollOnceShown() {
     TlxScrollList<Row> list;
     list.resize(200, 100);
     for (int i = 0; i < 10; ++i) list.AddItem(new Row);
@@ -249,7 +249,7 @@ class ScrollListTest : public QObject {
     QCOMPARE(list.ScrollBox()->VScrollBar()->value(), 5 * kRowHeight);
   }
 
-  void selectionGoesThroughTheItemInterface() {
+  void SelectionGoesThroughTheItemInterface() {
     TlxScrollListBase list;
     std::vector<SelectableRow*> selectable;
     for (int i = 0; i < 3; ++i) {
@@ -268,7 +268,7 @@ class ScrollListTest : public QObject {
     QCOMPARE(list.ItemIndex(), -1);
   }
 
-  void contentBoundsMayBeWidenedByTheirHandler() {
+  void ContentBoundsMayBeWidenedByTheirHandler() {
     ShownList shown;
     TlxScrollList<Row>& list = shown.list;
     QVERIFY(QTest::qWaitForWindowExposed(&list));
@@ -279,8 +279,8 @@ class ScrollListTest : public QObject {
     });
     for (int i = 0; i < 2; ++i) list.AddItem(new Row);
     QScrollBar* v = list.ScrollBox()->VScrollBar();
-    const int view_height = list.ScrollBox()->viewport()->height();
-    QTRY_COMPARE(v->maximum(), 2 * kRowHeight + 200 - view_height);
+    const int viewHeight = list.ScrollBox()->viewport()->height();
+    QTRY_COMPARE(v->maximum(), 2 * kRowHeight + 200 - viewHeight);
     QVERIFY(asked > 0);
   }
 };

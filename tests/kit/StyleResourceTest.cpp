@@ -87,14 +87,14 @@ TEST_F(StyleResourceTest, ResolvesPaletteStateSetsAndFallbacks) {
 // A book that exercises the chains the built-in sets do not reach.
 std::shared_ptr<const TlxStyleBook> ChainBook() {
   auto root = TlxStyleNode::Layout("_lx.resources");
-  TlxStyleNode* no_normal = root->Add(TlxStyleNode::Layout("t.nonormal.clr"));
-  no_normal->Add(TlxStyleNode::SolidBrush("hot", 0xFF000001));
-  TlxStyleNode* only_hot = root->Add(TlxStyleNode::Layout("t.onlyhot.clr"));
-  only_hot->Add(TlxStyleNode::SolidBrush("hot", 0xFF000002));
-  only_hot->Add(TlxStyleNode::SolidBrush("normal", 0xFF000003));
+  TlxStyleNode* noNormal = root->Add(TlxStyleNode::Layout("t.nonormal.clr"));
+  noNormal->Add(TlxStyleNode::SolidBrush("hot", 0xFF000001));
+  TlxStyleNode* onlyHot = root->Add(TlxStyleNode::Layout("t.onlyhot.clr"));
+  onlyHot->Add(TlxStyleNode::SolidBrush("hot", 0xFF000002));
+  onlyHot->Add(TlxStyleNode::SolidBrush("normal", 0xFF000003));
   root->Add(TlxStyleNode::Reference("t.loop.clr", "t.loop.clr"));
-  TlxStyleNode* by_ref = root->Add(TlxStyleNode::Layout("t.ref.clr"));
-  by_ref->Add(TlxStyleNode::Reference("hot", "t.onlyhot.clr"));
+  TlxStyleNode* byRef = root->Add(TlxStyleNode::Layout("t.ref.clr"));
+  byRef->Add(TlxStyleNode::Reference("hot", "t.onlyhot.clr"));
   return std::make_shared<const TlxStyleBook>(std::move(root));
 }
 

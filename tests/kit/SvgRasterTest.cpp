@@ -37,7 +37,7 @@ class SvgRasterTest : public QObject {
   void initTestCase() { InitKitResources(); }
 
   // At a rendered width the very pixels; in between and fitted into another shape, close.
-  void renderingsDrawWhatTheRendererDraws() {
+  void RenderingsDrawWhatTheRendererDraws() {
 #if !LX_KIT_QTSVG
     QSKIP("this build has no SVG renderer to compare with");
 #endif
@@ -75,7 +75,7 @@ class SvgRasterTest : public QObject {
   }
 
   // The shape of the drawing comes from the document, stretched only when asked.
-  void aspectIsKeptOrStretched() {
+  void AspectIsKeptOrStretched() {
     TlxSvgRasterSet set;
     QVERIFY(set.Load(test::ReadResource(QStringLiteral(":/test/dot.svg"))));
     QCOMPARE(set.Size(), QSizeF(20, 10));
@@ -88,7 +88,7 @@ class SvgRasterTest : public QObject {
   }
 
   // A document the build did not render draws nothing, at the size asked for.
-  void unrenderedDocumentIsEmpty() {
+  void UnrenderedDocumentIsEmpty() {
     TlxSvgRasterSet set;
     QVERIFY(!set.Load("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 4 4'/>"));
     QVERIFY(set.Empty());

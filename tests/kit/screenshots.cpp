@@ -194,11 +194,11 @@ int main(int argc, char** argv) {
   ok = ShootDialog(QStringLiteral("dialog-custom"), "A custom message keeps the question icon.",
                    mtCustom, {mbOK}) &&
        ok;
-  std::string long_msg =
+  std::string longMsg =
       "There is not enough free space on the destination drive.\r\n\r\nThe archive may need more "
       "room than is left. Free some space on the drive or choose another destination, then try "
       "the export again. Profiles with many media files can take several gigabytes.";
-  ok = ShootDialog(QStringLiteral("dialog-long-message"), long_msg, mtWarning, {mbOK}) && ok;
+  ok = ShootDialog(QStringLiteral("dialog-long-message"), longMsg, mtWarning, {mbOK}) && ok;
   const TlxVarArray left = {std::string("Details..."), 100};
   ok = ShootDialog(QStringLiteral("dialog-two-groups"), "Left and right button groups.",
                    mtInformation, {mbYesToAll, mbNoToAll, mbCancel}, &left) &&

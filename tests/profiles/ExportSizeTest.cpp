@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-constexpr std::int64_t MiB = 1024LL * 1024;
+constexpr std::int64_t kMiB = 1024LL * 1024;
 
 TEST(ExportSize, AddSizeSaturatesAndIgnoresNegatives) {
   const struct {
@@ -29,15 +29,15 @@ TEST(ExportSize, AddSizeSaturatesAndIgnoresNegatives) {
 
 TEST(ExportSize, FollowsTheMediaChoice) {
   TlxProfile measured(3, "M", "m.lyp", "M");
-  measured.SetTotalSizeBytes(3 * MiB);
-  measured.SetResourcesSizeBytes(MiB);
+  measured.SetTotalSizeBytes(3 * kMiB);
+  measured.SetResourcesSizeBytes(kMiB);
   TlxProfile unmeasured(3, "U", "u.lyp", "U");
-  unmeasured.SetResourcesSizeBytes(MiB);
-  EXPECT_EQ(GetExportSize(measured, true), 3 * MiB);
-  EXPECT_EQ(GetExportSize(measured, false), 2 * MiB);
+  unmeasured.SetResourcesSizeBytes(kMiB);
+  EXPECT_EQ(GetExportSize(measured, true), 3 * kMiB);
+  EXPECT_EQ(GetExportSize(measured, false), 2 * kMiB);
   EXPECT_EQ(GetExportSize(unmeasured, true), 0);
   EXPECT_EQ(GetExportSize(unmeasured, false), 0);
-  EXPECT_EQ(ExportRequiredBytes({&measured, &unmeasured, &measured}, false), 4 * MiB);
+  EXPECT_EQ(ExportRequiredBytes({&measured, &unmeasured, &measured}, false), 4 * kMiB);
   EXPECT_EQ(ExportRequiredBytes({}, true), 0);
 }
 
@@ -45,19 +45,19 @@ TEST(ExportSize, FollowsTheMediaChoice) {
 // its honest part nor wrap it around.
 TEST(ExportSize, RequiredBytesSaturateAndSkipWhatCannotBeRight) {
   TlxProfile measured(3, "M", "m.lyp", "M");
-  measured.SetTotalSizeBytes(3 * MiB);
-  measured.SetResourcesSizeBytes(MiB);
+  measured.SetTotalSizeBytes(3 * kMiB);
+  measured.SetResourcesSizeBytes(kMiB);
   TlxProfile huge(3, "H", "h.lyp", "H");
   huge.SetTotalSizeBytes(kMax / 2 + 1);
   // More media than the whole folder: measured across a change; it adds nothing without media.
   TlxProfile skewed(3, "S", "s.lyp", "S");
-  skewed.SetTotalSizeBytes(MiB);
-  skewed.SetResourcesSizeBytes(2 * MiB);
+  skewed.SetTotalSizeBytes(kMiB);
+  skewed.SetResourcesSizeBytes(2 * kMiB);
 
   EXPECT_EQ(ExportRequiredBytes({&huge, &huge}, true), kMax);
   EXPECT_EQ(ExportRequiredBytes({&huge, &measured, &huge}, false), kMax);
-  EXPECT_EQ(ExportRequiredBytes({&skewed, &measured}, false), 2 * MiB);
-  EXPECT_EQ(ExportRequiredBytes({&skewed, &measured}, true), 4 * MiB);
+  EXPECT_EQ(ExportRequiredBytes({&skewed, &measured}, false), 2 * kMiB);
+  EXPECT_EQ(ExportRequiredBytes({&skewed, &measured}, true), 4 * kMiB);
 }
 
 }  // namespace

@@ -18,14 +18,14 @@ struct Calls {
   int unfixed = 0;
   bool fixupAnswer = true;
 };
-Calls calls;
+Calls g_calls;
 
 bool RecordFixup(std::uint64_t handle) {
-  calls.fixed.push_back(handle);
-  return calls.fixupAnswer;
+  g_calls.fixed.push_back(handle);
+  return g_calls.fixupAnswer;
 }
 void RecordUnfix() {
-  ++calls.unfixed;
+  ++g_calls.unfixed;
 }
 bool Never(int) {
   return false;
@@ -42,10 +42,10 @@ TlxLibItem Item(std::string name, TlxCanLoadProc canLoad = nullptr,
 class LibLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    calls = Calls{};
-    test::PlaceSQLiteLibrary(folder.Path());
+    g_calls = Calls{};
+    test::PlaceSQLiteLibrary(folder_.Path());
   }
-  test::TempFolder folder;
+  test::TempFolder folder_;
 };
 
 TEST(LibLoaderPathTest, FollowsTheFolderRules) {
@@ -67,10 +67,10 @@ TEST_F(LibLoaderTest, LoadsBindsAndUnloads) {
   std::array<std::uint64_t, 1> handles{42};
   std::array<TlxLibItem, 1> table{Item("sqlite3")};
   std::string errors = "stale";
-  ASSERT_TRUE(TlxLibLoader::Load(folder.Path(), handles, table, errors));
+  ASSERT_TRUE(TlxLibLoader::Load(folder_.Path(), handles, table, errors));
   EXPECT_EQ(errors, "");
   ASSERT_NE(handles[0], 0u);
-  EXPECT_EQ(calls.fixed, std::vector<std::uint64_t>{handles[0]});
+  EXPECT_EQ(g_calls.fixed, std::vector<std::uint64_t>{handles[0]});
 
   void* stub = nullptr;
   EXPECT_TRUE(TlxLibLoader::FixupStub(handles[0], "sqlite3_libversion", stub));
@@ -80,7 +80,7 @@ TEST_F(LibLoaderTest, LoadsBindsAndUnloads) {
 
   TlxLibLoader::Unload(handles, table);
   EXPECT_EQ(handles[0], 0u);
-  EXPECT_EQ(calls.unfixed, 1);
+  EXPECT_EQ(g_calls.unfixed, 1);
 }
 
 TEST_F(LibLoaderTest, SkippedAndToleratedLibrariesKeepNoHandle) {
@@ -88,11 +88,11 @@ TEST_F(LibLoaderTest, SkippedAndToleratedLibrariesKeepNoHandle) {
   std::array<TlxLibItem, 3> table{Item("sqlite3", &Never), Item("missing", nullptr, &Always),
                                   Item("sqlite3")};
   std::string errors;
-  ASSERT_TRUE(TlxLibLoader::Load(folder.Path(), handles, table, errors));
+  ASSERT_TRUE(TlxLibLoader::Load(folder_.Path(), handles, table, errors));
   EXPECT_EQ(handles[0], 0u);
   EXPECT_EQ(handles[1], 0u);
   EXPECT_NE(handles[2], 0u);
-  EXPECT_EQ(calls.fixed.size(), 1u);  // only the library that loaded was bound
+  EXPECT_EQ(g_calls.fixed.size(), 1u);  // only the library that loaded was bound
   TlxLibLoader::Unload(handles, table);
 }
 
@@ -100,13 +100,13 @@ TEST_F(LibLoaderTest, FailuresAreListedAndReleaseTheWholeSet) {
   std::array<std::uint64_t, 4> handles{};
   std::array<TlxLibItem, 3> table{Item("missing1"), Item("sqlite3"), Item("missing2")};
   std::string errors;
-  EXPECT_FALSE(TlxLibLoader::Load(folder.Path(), handles, table, errors));
-  EXPECT_EQ(errors, "\r\n" + TlxLibLoader::LibraryFile(folder.Path(), "missing1") + "\r\n" +
-                        TlxLibLoader::LibraryFile(folder.Path(), "missing2"));
+  EXPECT_FALSE(TlxLibLoader::Load(folder_.Path(), handles, table, errors));
+  EXPECT_EQ(errors, "\r\n" + TlxLibLoader::LibraryFile(folder_.Path(), "missing1") + "\r\n" +
+                        TlxLibLoader::LibraryFile(folder_.Path(), "missing2"));
   EXPECT_EQ(handles, (std::array<std::uint64_t, 4>{}));
   // The library after the first failure loaded but was never bound.
-  EXPECT_TRUE(calls.fixed.empty());
-  EXPECT_EQ(calls.unfixed, 3);
+  EXPECT_TRUE(g_calls.fixed.empty());
+  EXPECT_EQ(g_calls.unfixed, 3);
 
   try {
     TlxLibLoader::RaiseException(errors);
@@ -117,22 +117,22 @@ TEST_F(LibLoaderTest, FailuresAreListedAndReleaseTheWholeSet) {
 }
 
 TEST_F(LibLoaderTest, RejectedFixupUnloadsEverything) {
-  calls.fixupAnswer = false;
+  g_calls.fixupAnswer = false;
   std::array<std::uint64_t, 2> handles{};
   std::array<TlxLibItem, 2> table{Item("sqlite3"), Item("sqlite3")};
   std::string errors;
-  EXPECT_FALSE(TlxLibLoader::Load(folder.Path(), handles, table, errors));
+  EXPECT_FALSE(TlxLibLoader::Load(folder_.Path(), handles, table, errors));
   EXPECT_EQ(errors, "");
-  EXPECT_EQ(calls.fixed.size(), 1u);  // the second library was never reached
+  EXPECT_EQ(g_calls.fixed.size(), 1u);  // the second library was never reached
   EXPECT_EQ(handles, (std::array<std::uint64_t, 2>{}));
-  EXPECT_EQ(calls.unfixed, 2);
+  EXPECT_EQ(g_calls.unfixed, 2);
 }
 
 TEST_F(LibLoaderTest, TooFewHandlesIsRefused) {
   std::array<std::uint64_t, 1> handles{};
   std::array<TlxLibItem, 2> table{Item("sqlite3"), Item("sqlite3")};
   std::string errors;
-  EXPECT_THROW(TlxLibLoader::Load(folder.Path(), handles, table, errors), std::invalid_argument);
+  EXPECT_THROW(TlxLibLoader::Load(folder_.Path(), handles, table, errors), std::invalid_argument);
 }
 
 // A library the system's loader would find on its search path is not taken from there when no

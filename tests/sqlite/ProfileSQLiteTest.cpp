@@ -27,7 +27,7 @@ class ProfileSQLiteTest : public ::testing::Test {
   void SearchOnly(std::vector<std::string> folders) {
     TProfileSQLite::SetSearch({std::move(folders), ""});
   }
-  test::TempFolder temp;
+  test::TempFolder temp_;
 };
 
 TEST_F(ProfileSQLiteTest, LoadsTheRealLibraryByDefault) {
@@ -40,9 +40,9 @@ TEST_F(ProfileSQLiteTest, LoadsTheRealLibraryByDefault) {
 }
 
 TEST_F(ProfileSQLiteTest, TheFirstFolderHoldingTheLibraryWins) {
-  std::string empty = temp / "empty";
-  std::string tool = temp / "tool";
-  std::string host = temp / "host";
+  std::string empty = temp_ / "empty";
+  std::string tool = temp_ / "tool";
+  std::string host = temp_ / "host";
   test::MakeFolder(empty);
   test::PlaceSQLiteLibrary(tool);
   test::PlaceSQLiteLibrary(host);
@@ -52,23 +52,23 @@ TEST_F(ProfileSQLiteTest, TheFirstFolderHoldingTheLibraryWins) {
 }
 
 TEST_F(ProfileSQLiteTest, AFailedAttemptStandsUntilUnload) {
-  std::string folder = temp / "tool";
+  std::string folder = temp_ / "tool";
   test::MakeFolder(folder);
   SearchOnly({folder});
   EXPECT_FALSE(TProfileSQLite::TryLoad());
   test::PlaceSQLiteLibrary(folder);
   EXPECT_FALSE(TProfileSQLite::TryLoad()) << "the disk is not looked at again";
-  EXPECT_EQ(ErrorOf([&] { TProfileSQLite::ExecSQL(temp / "a.db", "SELECT 1"); }),
+  EXPECT_EQ(ErrorOf([&] { TProfileSQLite::ExecSQL(temp_ / "a.db", "SELECT 1"); }),
             "SQLite not loaded");
-  EXPECT_FALSE(platform::FileExists(temp / "a.db"));
+  EXPECT_FALSE(platform::FileExists(temp_ / "a.db"));
   TProfileSQLite::Unload();
   EXPECT_TRUE(TProfileSQLite::TryLoad());
 }
 
 TEST_F(ProfileSQLiteTest, AFileThatIsNoLibraryIsNotUsed) {
-  std::string folder = temp / "tool";
+  std::string folder = temp_ / "tool";
   test::WriteFile(TlxLibLoader::LibraryFile(folder, "sqlite3"), "not a library");
-  std::string good = temp / "good";
+  std::string good = temp_ / "good";
   test::PlaceSQLiteLibrary(good);
   SearchOnly({folder, good});
   EXPECT_FALSE(TProfileSQLite::TryLoad());
@@ -77,7 +77,7 @@ TEST_F(ProfileSQLiteTest, AFileThatIsNoLibraryIsNotUsed) {
 
 TEST_F(ProfileSQLiteTest, ExecSQLRunsStatementsAndReportsFailures) {
   ASSERT_TRUE(TProfileSQLite::TryLoad());
-  const std::string db = temp / "media.db";
+  const std::string db = temp_ / "media.db";
   TProfileSQLite::ExecSQL(db, "CREATE TABLE media(filename TEXT); INSERT INTO media VALUES('a');");
   EXPECT_TRUE(platform::FileExists(db)) << "SQLite creates a missing database";
   EXPECT_NO_THROW(TProfileSQLite::ExecSQL(db, "UPDATE media SET filename = 'b' WHERE 0"));
@@ -86,7 +86,7 @@ TEST_F(ProfileSQLiteTest, ExecSQLRunsStatementsAndReportsFailures) {
             "SQL error on \"" + db + "\": no such table: missing_table");
   EXPECT_EQ(ErrorOf([&] { TProfileSQLite::ExecSQL(db, "UPDATE"); }),
             "SQL error on \"" + db + "\": incomplete input");
-  const std::string nowhere = temp / "missing/folder/x.db";
+  const std::string nowhere = temp_ / "missing/folder/x.db";
   EXPECT_EQ(ErrorOf([&] { TProfileSQLite::ExecSQL(nowhere, "SELECT 1"); }),
             "Failed to open database \"" + nowhere + "\": error 14");
 
@@ -97,7 +97,7 @@ TEST_F(ProfileSQLiteTest, ExecSQLRunsStatementsAndReportsFailures) {
 
 TEST_F(ProfileSQLiteTest, BoundValuesStayValues) {
   ASSERT_TRUE(TProfileSQLite::TryLoad());
-  TlxSQLiteConnection connection(temp / "values.db");
+  TlxSQLiteConnection connection(temp_ / "values.db");
   connection.Exec("CREATE TABLE t(v TEXT)");
   const std::string hostile = std::string("x'); DROP TABLE t; --\"%_\\\x01") + '\0' + "tail";
   EXPECT_EQ(connection.Exec("INSERT INTO t VALUES(?1), (NULL)", {hostile}), 2);

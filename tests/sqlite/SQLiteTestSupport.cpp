@@ -9,7 +9,7 @@
 namespace lx::test {
 
 std::string RealSQLiteLibrary() {
-  static const std::string path = [] {
+  static const std::string kPath = [] {
     std::string beside = TlxLibLoader::LibraryFile("", "sqlite3");
     std::string system = platform::SystemLibraryName("sqlite3", 0);
     if (system.empty()) return beside;
@@ -18,7 +18,7 @@ std::string RealSQLiteLibrary() {
     platform::FreeLibraryHandle(handle);
     return found;
   }();
-  return path;
+  return kPath;
 }
 
 void PlaceSQLiteLibrary(const std::string& folder) {

@@ -12,7 +12,7 @@
 namespace lx {
 namespace {
 
-constexpr std::int64_t GiB = 1024LL * 1024 * 1024;
+constexpr std::int64_t kGiB = 1024LL * 1024 * 1024;
 
 struct Volume {
   std::int64_t free;
@@ -35,8 +35,8 @@ class ExportChecks : public ::testing::Test {
 
 TEST_F(ExportChecks, TemporaryTooSmallAndDestinationFat32) {
   const std::string message = ExportSpaceProblems(
-      5 * GiB, "T:\\Temp\\", "E:\\",
-      Fake({{"T:\\Temp\\", {2 * GiB, "NTFS"}}, {"E:\\", {100 * GiB, "FAT32"}}}));
+      5 * kGiB, "T:\\Temp\\", "E:\\",
+      Fake({{"T:\\Temp\\", {2 * kGiB, "NTFS"}}, {"E:\\", {100 * kGiB, "FAT32"}}}));
   EXPECT_EQ(message,
             "Not enough space on the temporary drive.\r\nRequired: 5.00 GB\r\nAvailable: 2.00 "
             "GB\r\nLocation: T:\\Temp\\\r\n\r\nThe destination drive is formatted FAT32, which "
@@ -47,8 +47,8 @@ TEST_F(ExportChecks, TemporaryTooSmallAndDestinationFat32) {
 
 TEST_F(ExportChecks, SameSmallFat32VolumeGivesAllFourBlocks) {
   const std::string message =
-      ExportSpaceProblems(5 * GiB, "D:\\t\\", "D:\\out\\",
-                          Fake({{"D:\\t\\", {GiB, "fat32"}}, {"D:\\out\\", {GiB, "fat32"}}}));
+      ExportSpaceProblems(5 * kGiB, "D:\\t\\", "D:\\out\\",
+                          Fake({{"D:\\t\\", {kGiB, "fat32"}}, {"D:\\out\\", {kGiB, "fat32"}}}));
   EXPECT_EQ(message.find("Not enough space on the temporary drive."), 0u);
   const auto b = message.find("\r\n\r\nThe temporary drive is formatted FAT32");
   const auto c = message.find("\r\n\r\nNot enough space on the destination drive.");
@@ -72,7 +72,7 @@ TEST_F(ExportChecks, Fat32LimitAndUnknownValues) {
   EXPECT_NE(ExportSpaceProblems(4294967296LL, "T\\", "D\\", fat), "");
   // Unknown free space and file system: nothing to report.
   EXPECT_EQ(
-      ExportSpaceProblems(100 * GiB, "T\\", "D\\", Fake({{"T\\", {-1, ""}}, {"D\\", {-1, ""}}})),
+      ExportSpaceProblems(100 * kGiB, "T\\", "D\\", Fake({{"T\\", {-1, ""}}, {"D\\", {-1, ""}}})),
       "");
   EXPECT_EQ(DestFolderOf("dir/sub/x.lyprofile"), "dir/sub/");
   EXPECT_EQ(DestFolderOf("x.lyprofile"), "");
@@ -84,9 +84,9 @@ struct LocalProfiles {
   TlxProfile plain{2, "Plain", "b.lyp", "B"};
   TlxProfile unmeasured{2, "Unmeasured", "c.lyp", "C"};
   LocalProfiles() {
-    withMedia.SetTotalSizeBytes(3 * GiB);
-    withMedia.SetResourcesSizeBytes(GiB);
-    plain.SetTotalSizeBytes(2 * GiB);
+    withMedia.SetTotalSizeBytes(3 * kGiB);
+    withMedia.SetResourcesSizeBytes(kGiB);
+    plain.SetTotalSizeBytes(2 * kGiB);
   }
   std::vector<const TlxProfile*> All() const { return {&withMedia, &plain, &unmeasured}; }
 };
@@ -112,11 +112,11 @@ TEST_F(ExportChecks, EachCheckRefusesWithItsTextInOrder) {
       {"then the path", false, "", false, 0, TlxRefusal::NoArchivePath, TlxNotice::None, ""},
       {"then the selection", false, "E:\\out.lyprofile", false, 0, TlxRefusal::NoSelection,
        TlxNotice::ResultText, "No profiles selected for export."},
-      {"then the space", false, "E:\\out.lyprofile", true, GiB, TlxRefusal::NoRoom,
+      {"then the space", false, "E:\\out.lyprofile", true, kGiB, TlxRefusal::NoRoom,
        TlxNotice::ErrorDialog,
        "Not enough space on the temporary drive.\r\nRequired: 5.00 GB\r\nAvailable: 1.00 "
        "GB\r\nLocation: T:\\Temp\\"},
-      {"all pass", false, "E:\\out.lyprofile", true, 5 * GiB, TlxRefusal::None, TlxNotice::None,
+      {"all pass", false, "E:\\out.lyprofile", true, 5 * kGiB, TlxRefusal::None, TlxNotice::None,
        ""},
   };
   for (const Case& c : cases) {
@@ -138,24 +138,24 @@ TEST_F(ExportChecks, FiguresOfTheSpaceCheck) {
   const LocalProfiles local;
   test::FakeComputer computer;
   const std::string backup = std::string("Backup") + platform::kPathDelim;
-  computer.free = {{computer.temp, 40 * GiB}, {backup, 7 * GiB}};
+  computer.free = {{computer.temp, 40 * kGiB}, {backup, 7 * kGiB}};
   TlxExportRequest request{backup + "out.lyprofile", local.All(), true};
   TlxTransferCheck check = CheckExport(request, computer.Environment());
   ASSERT_TRUE(check.Passed()) << check.Text;
   // The unmeasured profile counts 0; with media the whole data folders count.
-  EXPECT_EQ(check.Figures.Required, 5 * GiB);
+  EXPECT_EQ(check.Figures.Required, 5 * kGiB);
   EXPECT_EQ(check.Figures.TempPath, "T:\\Temp\\");
-  EXPECT_EQ(check.Figures.TempFree, 40 * GiB);
+  EXPECT_EQ(check.Figures.TempFree, 40 * kGiB);
   EXPECT_EQ(check.Figures.DestFolder, backup);
-  EXPECT_EQ(check.Figures.DestFree, 7 * GiB);
+  EXPECT_EQ(check.Figures.DestFree, 7 * kGiB);
 
   request.IncludeResources = false;
-  EXPECT_EQ(CheckExport(request, computer.Environment()).Figures.Required, 4 * GiB);
+  EXPECT_EQ(CheckExport(request, computer.Environment()).Figures.Required, 4 * kGiB);
 
   // A bare file name is written into the working folder: that is the folder asked about.
   request.ArchivePath = "out.lyprofile";
   const std::string here = std::string(".") + platform::kPathDelim;
-  computer.free[here] = GiB;
+  computer.free[here] = kGiB;
   check = CheckExport(request, computer.Environment());
   EXPECT_EQ(check.Figures.DestFolder, here);
   EXPECT_EQ(check.Refusal, TlxRefusal::NoRoom);

@@ -12,7 +12,7 @@
 namespace lx {
 namespace {
 
-constexpr std::int64_t GiB = 1024LL * 1024 * 1024;
+constexpr std::int64_t kGiB = 1024LL * 1024 * 1024;
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 const std::string kArchive = "D:\\profiles.lyprofile";
 
@@ -20,22 +20,23 @@ class ImportChecks : public ::testing::Test {
  protected:
   void SetUp() override {
     SetSizeDecimalSeparator(".");
-    computer.files.insert(kArchive);
-    manifest.Profiles = {{"One", 3, true, GiB}, {"Two", 2, false, 2 * GiB}, {"Three", 1, true, 0}};
+    computer_.files.insert(kArchive);
+    manifest_.Profiles = {
+        {"One", 3, true, kGiB}, {"Two", 2, false, 2 * kGiB}, {"Three", 1, true, 0}};
   }
   void TearDown() override { SetSizeDecimalSeparator(""); }
 
   TlxImportRequest Request() const {
     TlxImportRequest request;
     request.ArchivePath = kArchive;
-    request.Manifest = &manifest;
+    request.Manifest = &manifest_;
     request.SelectedIndices = {0, 1};
     request.TargetVersion = 3;
     return request;
   }
 
-  test::FakeComputer computer;
-  TlxProfileManifest manifest;
+  test::FakeComputer computer_;
+  TlxProfileManifest manifest_;
 };
 
 TEST_F(ImportChecks, EachCheckRefusesWithItsTextInOrder) {
@@ -91,7 +92,7 @@ TEST_F(ImportChecks, EachCheckRefusesWithItsTextInOrder) {
        },
        TlxRefusal::NoValidArchive, TlxNotice::ResultText, "Please select a valid .lyprofile file."},
       {"documents drive too small",
-       [](test::FakeComputer& c, TlxImportRequest&) { c.free[c.documents] = GiB; },
+       [](test::FakeComputer& c, TlxImportRequest&) { c.free[c.documents] = kGiB; },
        TlxRefusal::NoRoom, TlxNotice::ErrorDialog,
        "Not enough space on the destination drive.\r\nRequired: 3.00 GB\r\nAvailable: 1.00 "
        "GB\r\nLocation: P:\\Users\\Public\\Documents\\"},
@@ -99,7 +100,7 @@ TEST_F(ImportChecks, EachCheckRefusesWithItsTextInOrder) {
        ""},
   };
   for (const Case& c : cases) {
-    test::FakeComputer fresh = computer;
+    test::FakeComputer fresh = computer_;
     TlxImportRequest request = Request();
     c.breakIt(fresh, request);
     const TlxTransferCheck check = CheckImport(request, fresh.Environment());
@@ -110,56 +111,56 @@ TEST_F(ImportChecks, EachCheckRefusesWithItsTextInOrder) {
 }
 
 TEST_F(ImportChecks, BothDrivesTooSmallGiveBothBlocksWithTheirFigures) {
-  computer.free = {{computer.temp, GiB}, {computer.documents, 2 * GiB}};
-  const TlxTransferCheck check = CheckImport(Request(), computer.Environment());
+  computer_.free = {{computer_.temp, kGiB}, {computer_.documents, 2 * kGiB}};
+  const TlxTransferCheck check = CheckImport(Request(), computer_.Environment());
   EXPECT_EQ(check.Text,
             "Not enough space on the temporary drive.\r\nRequired: 3.00 GB\r\nAvailable: 1.00 "
             "GB\r\nLocation: T:\\Temp\\\r\n\r\nNot enough space on the destination "
             "drive.\r\nRequired: 3.00 GB\r\nAvailable: 2.00 GB\r\nLocation: "
             "P:\\Users\\Public\\Documents\\");
-  EXPECT_EQ(check.Figures.Required, 3 * GiB);
-  EXPECT_EQ(check.Figures.TempPath, computer.temp);
-  EXPECT_EQ(check.Figures.TempFree, GiB);
-  EXPECT_EQ(check.Figures.DestFolder, computer.documents);
-  EXPECT_EQ(check.Figures.DestFree, 2 * GiB);
+  EXPECT_EQ(check.Figures.Required, 3 * kGiB);
+  EXPECT_EQ(check.Figures.TempPath, computer_.temp);
+  EXPECT_EQ(check.Figures.TempFree, kGiB);
+  EXPECT_EQ(check.Figures.DestFolder, computer_.documents);
+  EXPECT_EQ(check.Figures.DestFree, 2 * kGiB);
 
   // Free space that cannot be found out is not checked at all.
-  computer.free.clear();
-  EXPECT_TRUE(CheckImport(Request(), computer.Environment()).Passed());
+  computer_.free.clear();
+  EXPECT_TRUE(CheckImport(Request(), computer_.Environment()).Passed());
 }
 
 // The sizes come from the archive's manifest, which anyone can write: no value in it may bring
 // the required space below what the honest entries need.
 TEST_F(ImportChecks, ManifestSizesCannotTalkTheSpaceCheckDown) {
-  computer.free = {{computer.temp, 100 * GiB}, {computer.documents, 100 * GiB}};
+  computer_.free = {{computer_.temp, 100 * kGiB}, {computer_.documents, 100 * kGiB}};
   const struct {
     std::vector<std::int64_t> sizes;
     std::int64_t required;
   } cases[] = {
-      {{200 * GiB, -(200 * GiB)}, 200 * GiB},  // a negative entry counts 0
-      {{std::numeric_limits<std::int64_t>::min(), 200 * GiB}, 200 * GiB},
+      {{200 * kGiB, -(200 * kGiB)}, 200 * kGiB},  // a negative entry counts 0
+      {{std::numeric_limits<std::int64_t>::min(), 200 * kGiB}, 200 * kGiB},
       {{kMax, kMax}, kMax},  // would wrap to -2
-      {{kMax, 1, 200 * GiB}, kMax},
+      {{kMax, 1, 200 * kGiB}, kMax},
   };
   for (const auto& c : cases) {
-    manifest.Profiles.clear();
+    manifest_.Profiles.clear();
     TlxImportRequest request = Request();
     request.SelectedIndices.clear();
     for (std::int64_t size : c.sizes) {
-      request.SelectedIndices.push_back(static_cast<std::int32_t>(manifest.Profiles.size()));
-      manifest.Profiles.push_back({"P", 3, false, size});
+      request.SelectedIndices.push_back(static_cast<std::int32_t>(manifest_.Profiles.size()));
+      manifest_.Profiles.push_back({"P", 3, false, size});
     }
-    const TlxTransferCheck check = CheckImport(request, computer.Environment());
+    const TlxTransferCheck check = CheckImport(request, computer_.Environment());
     EXPECT_EQ(check.Figures.Required, c.required);
     EXPECT_EQ(check.Refusal, TlxRefusal::NoRoom) << check.Figures.Required;
   }
 }
 
 TEST_F(ImportChecks, TheTwoHalvesAskTheHostOnce) {
-  const TlxTransferEnvironment env = computer.Environment();
+  const TlxTransferEnvironment env = computer_.Environment();
   EXPECT_TRUE(CheckImportSource(Request(), env).Passed());
   EXPECT_TRUE(CheckImportSelection(Request(), env).Passed());
-  EXPECT_EQ(computer.hostAsked, 1);
+  EXPECT_EQ(computer_.hostAsked, 1);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace lx {
 namespace {
 
-constexpr std::int64_t MiB = 1024LL * 1024;
+constexpr std::int64_t kMiB = 1024LL * 1024;
 
 TEST(TransferSizes, ImportRequiredCountsTheChosenEntriesOnly) {
   TlxProfileManifest manifest;
@@ -27,12 +27,12 @@ TEST(RowTexts, RowsAndTotals) {
   EXPECT_EQ(ExportRowText(profile, true), "(Lyrimo 7) Sunday \u2014 Calculating...");
   profile.SetTotalSizeBytes(0);
   EXPECT_EQ(ExportRowText(profile, true), "(Lyrimo 7) Sunday");
-  profile.SetTotalSizeBytes(3 * MiB);
-  profile.SetResourcesSizeBytes(MiB);
+  profile.SetTotalSizeBytes(3 * kMiB);
+  profile.SetResourcesSizeBytes(kMiB);
   EXPECT_EQ(ExportRowText(profile, true), "(Lyrimo 7) Sunday \u2014 3.0 MB");
   EXPECT_EQ(ExportRowText(profile, false), "(Lyrimo 7) Sunday \u2014 2.0 MB");
   // All media and media left out: measured, so the size shows, as 0 B.
-  profile.SetResourcesSizeBytes(3 * MiB);
+  profile.SetResourcesSizeBytes(3 * kMiB);
   EXPECT_EQ(ExportRowText(profile, false), "(Lyrimo 7) Sunday \u2014 0 B");
 
   EXPECT_EQ(ImportRowText({"Youth", 3, true, 1536}), "(Lyrimo 8) Youth \u2014 1.5 KB");
@@ -41,14 +41,14 @@ TEST(RowTexts, RowsAndTotals) {
 
   // A narrow row shortens only the head: a dash in the name stays in it, the size is the tail.
   TlxProfile dashed(3, "Choir \u2014 Band", "c.lyp", "C");
-  dashed.SetTotalSizeBytes(MiB);
+  dashed.SetTotalSizeBytes(kMiB);
   const TlxRowText row = ExportRow(dashed, true);
   EXPECT_EQ(row.Head, "(Lyrimo 8) Choir \u2014 Band");
   EXPECT_EQ(row.Tail, " \u2014 1.0 MB");
   EXPECT_EQ(ImportRow({"Old", 0, false, 0}).Tail, "");
 
   EXPECT_EQ(TotalSelectedText(0), "Total selected: 0 B");
-  EXPECT_EQ(TotalSelectedText(5LL * 1024 * MiB), "Total selected: 5.00 GB");
+  EXPECT_EQ(TotalSelectedText(5LL * 1024 * kMiB), "Total selected: 5.00 GB");
   EXPECT_EQ(TotalCalculatingText(), "Total selected: Calculating...");
   SetSizeDecimalSeparator("");
 }

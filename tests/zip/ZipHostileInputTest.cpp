@@ -33,9 +33,9 @@ std::string SampleArchive() {
 std::string Outcome(const std::string& bytes) {
   // One folder for the thousands of cases, and a fresh name for each: truncating a file in place
   // makes some file systems flush it on close.
-  static const test::TempFolder dir;
+  static const test::TempFolder kDir;
   static int counter = 0;
-  const std::string path = dir / ("case" + std::to_string(counter++) + ".zip");
+  const std::string path = kDir / ("case" + std::to_string(counter++) + ".zip");
   test::WriteFile(path, bytes);
   struct Remove {
     std::string path;

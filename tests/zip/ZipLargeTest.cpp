@@ -82,11 +82,11 @@ void ExpectToolsAgree(const std::vector<ToolCheck>& checks) {
 class ZipLarge : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new test::TempFolder;
-    const std::string source = *dir_ / "big.bin";
+    g_dir = new test::TempFolder;
+    const std::string source = *g_dir / "big.bin";
     WriteMarkedFile(source, kBigSize);
-    archive_ = *dir_ / "large.lyprofile";
-    TlxZipWriter writer(archive_);
+    g_archive = *g_dir / "large.lyprofile";
+    TlxZipWriter writer(g_archive);
     writer.AddFile(source, "profiles/P/P Data/Resources/Videos/big.mp4", Method::Stored);
     platform::RemoveFile(source);
     writer.AddBuffer("after the big one", "profiles/P/P Data/after.txt", Method::Deflate);
@@ -94,13 +94,13 @@ class ZipLarge : public ::testing::Test {
     writer.Close();
   }
   static void TearDownTestSuite() {
-    delete dir_;  // removes the archive
-    dir_ = nullptr;
+    delete g_dir;  // removes the archive
+    g_dir = nullptr;
   }
 
   // The bytes from `offset` to the end of the archive.
   static std::string Tail(std::uint64_t offset) {
-    platform::File f(archive_, platform::File::Mode::Read);
+    platform::File f(g_archive, platform::File::Mode::Read);
     const auto size = static_cast<std::uint64_t>(f.Size());
     std::string out(static_cast<std::size_t>(size - offset), '\0');
     f.Seek(static_cast<std::int64_t>(offset));
@@ -108,21 +108,21 @@ class ZipLarge : public ::testing::Test {
     return out;
   }
 
-  static test::TempFolder* dir_;
-  static std::string archive_;
+  static test::TempFolder* g_dir;
+  static std::string g_archive;
 };
 
-test::TempFolder* ZipLarge::dir_ = nullptr;
-std::string ZipLarge::archive_;
+test::TempFolder* ZipLarge::g_dir = nullptr;
+std::string ZipLarge::g_archive;
 
 TEST_F(ZipLarge, WritesZip64FieldsOnlyWhereNeeded) {
-  const std::uint64_t size = static_cast<std::uint64_t>(platform::FileSizeOf(archive_));
+  const std::uint64_t size = static_cast<std::uint64_t>(platform::FileSizeOf(g_archive));
   ASSERT_GT(size, kBigSize);
   const std::string bigName = "profiles/P/P Data/Resources/Videos/big.mp4";
 
   // Local header of the big member: both sizes in the Zip64 field.
   const std::string head = [&] {
-    platform::File f(archive_, platform::File::Mode::Read);
+    platform::File f(g_archive, platform::File::Mode::Read);
     std::string out(200, '\0');
     f.Read(out.data(), out.size());
     return out;
@@ -185,7 +185,7 @@ TEST_F(ZipLarge, WritesZip64FieldsOnlyWhereNeeded) {
 }
 
 TEST_F(ZipLarge, OurReaderReadsEveryMember) {
-  TlxZipReader reader(archive_);
+  TlxZipReader reader(g_archive);
   ASSERT_EQ(reader.Count(), 3u);
   EXPECT_EQ(reader.Entry(0).uncompressedSize, kBigSize);
   EXPECT_EQ(reader.Entry(0).compressedSize, kBigSize);
@@ -197,14 +197,14 @@ TEST_F(ZipLarge, OurReaderReadsEveryMember) {
 
 TEST_F(ZipLarge, UnzipTestsIt) {
   if (!test::ToolAvailable("unzip")) GTEST_SKIP() << "unzip not found";
-  const std::string report = test::RunAndCapture("unzip -t " + ShellQuote(archive_));
+  const std::string report = test::RunAndCapture("unzip -t " + ShellQuote(g_archive));
   EXPECT_NE(report.find("No errors detected"), std::string::npos) << report;
 }
 
 // The other readers find the members past 4 GiB and the big member's Zip64 sizes; reading it
 // whole again would prove no more than unzip does above.
 TEST_F(ZipLarge, OtherReadersTakeTheMembersPastIt) {
-  const std::string quoted = ShellQuote(archive_);
+  const std::string quoted = ShellQuote(g_archive);
   const std::string script =
       "import sys, zipfile\n"
       "z = zipfile.ZipFile(sys.argv[1])\n"

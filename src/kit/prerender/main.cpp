@@ -55,11 +55,11 @@ void PutLE32(QByteArray& out, qint64 v) {
 
 // ICONDIR, one ICONDIRENTRY per size, then the PNG of each. A size of 256 is written as 0 in
 // the entry's one-byte width and height, as the format wants.
-int WriteIco(const QString& path, const QList<int>& sizes, const QString& svg_path) {
-  QFile file(svg_path);
-  if (!file.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("cannot read %1").arg(svg_path));
+int WriteIco(const QString& path, const QList<int>& sizes, const QString& svgPath) {
+  QFile file(svgPath);
+  if (!file.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("cannot read %1").arg(svgPath));
   const lx::TlxSVGImage svg(file.readAll());
-  if (svg.Empty()) return Fail(QStringLiteral("%1 is not an SVG document").arg(svg_path));
+  if (svg.Empty()) return Fail(QStringLiteral("%1 is not an SVG document").arg(svgPath));
   QList<QByteArray> pngs;
   for (const int size : sizes) {
     QImage image;
@@ -124,12 +124,12 @@ int main(int argc, char** argv) {
     const QString folder = lx::TlxSvgRasterSet::FolderName(text);
     if (!out.mkpath(folder))
       return Fail(QStringLiteral("cannot make %1").arg(out.filePath(folder)));
-    const QString view_box = QStringLiteral("%1 %2").arg(svg.Width()).arg(svg.Height());
+    const QString viewBox = QStringLiteral("%1 %2").arg(svg.Width()).arg(svg.Height());
     for (const int width : widths) {
       const int height = std::max(1, int(std::lround(width / svg.AspectRatio())));
       QImage image;
       svg.RenderToBitmap(image, width, height, true);
-      image.setText(lx::TlxSvgRasterSet::ViewBoxKey(), view_box);
+      image.setText(lx::TlxSvgRasterSet::ViewBoxKey(), viewBox);
       const QString path = out.filePath(QStringLiteral("%1/%2.png").arg(folder).arg(width));
       QImageWriter writer(path, "png");
       if (!writer.write(image)) {

@@ -11,14 +11,14 @@ void TlxForm::ApplyWindowPlacement() {
   wp.length = sizeof(wp);
   HWND hwnd = reinterpret_cast<HWND>(winId());
   if (GetWindowPlacement(hwnd, &wp)) {
-    const QRect& r = window_placement_rect_;
+    const QRect& r = windowPlacementRect_;
     wp.rcNormalPosition = {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
     wp.showCmd = SW_SHOWMAXIMIZED;
     SetWindowPlacement(hwnd, &wp);
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  window_placement_rect_ = QRect();
+  windowPlacementRect_ = QRect();
 }
 
 bool TlxForm::nativeEvent(const QByteArray& type, void* message, qintptr* result) {
