@@ -3,8 +3,8 @@
 namespace lx {
 
 const platform::TVersionInfo& AppVersionInfo() {
-  static const platform::TVersionInfo info = platform::ReadVersionInfo();
-  return info;
+  static const platform::TVersionInfo kInfo = platform::ReadVersionInfo();
+  return kInfo;
 }
 
 }  // namespace lx

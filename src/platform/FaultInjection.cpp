@@ -6,7 +6,7 @@
 namespace lx::platform {
 
 namespace detail {
-std::atomic<FaultHook*> faultHook{nullptr};
+std::atomic<FaultHook*> g_faultHook{nullptr};
 
 void RaiseIfFaulted(FaultHook& hook, FileCall call, const std::string& path, const char* action) {
   const std::string cause = hook.FailureFor(call, path);
@@ -66,7 +66,7 @@ const char* FailureAction(FileCall call) {
 }
 
 void SetFaultHook(FaultHook* hook) {
-  detail::faultHook.store(hook, std::memory_order_release);
+  detail::g_faultHook.store(hook, std::memory_order_release);
 }
 
 }  // namespace lx::platform

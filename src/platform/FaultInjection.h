@@ -45,7 +45,7 @@ class FaultHook {
 void SetFaultHook(FaultHook* hook);
 
 namespace detail {
-extern std::atomic<FaultHook*> faultHook;
+extern std::atomic<FaultHook*> g_faultHook;
 void RaiseIfFaulted(FaultHook& hook, FileCall call, const std::string& path, const char* action);
 }  // namespace detail
 
@@ -53,20 +53,20 @@ void RaiseIfFaulted(FaultHook& hook, FileCall call, const std::string& path, con
 // FileError for the calls of File, an lx::Error worded alike for those of FileSystem.h.
 // `action` replaces FailureAction's text where one kind stands for calls worded differently.
 inline void FaultPoint(FileCall call, const std::string& path, const char* action = nullptr) {
-  if (FaultHook* hook = detail::faultHook.load(std::memory_order_acquire)) {
+  if (FaultHook* hook = detail::g_faultHook.load(std::memory_order_acquire)) {
     detail::RaiseIfFaulted(*hook, call, path, action);
   }
 }
 
 // For calls that answer false instead of raising.
 inline bool FaultStrikes(FileCall call, const std::string& path) {
-  FaultHook* hook = detail::faultHook.load(std::memory_order_acquire);
+  FaultHook* hook = detail::g_faultHook.load(std::memory_order_acquire);
   return hook != nullptr && !hook->FailureFor(call, path).empty();
 }
 
 // For calls that report a failure instead of raising: the cause the hook gives, "" for none.
 inline std::string InjectedCause(FileCall call, const std::string& path) {
-  FaultHook* hook = detail::faultHook.load(std::memory_order_acquire);
+  FaultHook* hook = detail::g_faultHook.load(std::memory_order_acquire);
   return hook != nullptr ? hook->FailureFor(call, path) : std::string();
 }
 

@@ -65,12 +65,12 @@ class Sandbox {
 // while some profiles are measured and others are not.
 class SizePassGate {
  public:
-  explicit SizePassGate(int holdAt) : hold_at_(holdAt) {
+  explicit SizePassGate(int holdAt) : holdAt_(holdAt) {
     TlxSizePass::SetMeasure([this](TlxProfile& profile) {
       {
         std::unique_lock lock(mutex_);
         const int index = measured_++;
-        released_.wait(lock, [&] { return open_ || index < hold_at_; });
+        released_.wait(lock, [&] { return open_ || index < holdAt_; });
       }
       MeasureProfile(profile);
     });
@@ -89,7 +89,7 @@ class SizePassGate {
  private:
   std::mutex mutex_;
   std::condition_variable released_;
-  int hold_at_;
+  int holdAt_;
   int measured_ = 0;
   bool open_ = false;
 };

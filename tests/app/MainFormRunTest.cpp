@@ -67,12 +67,12 @@ void TabTo(QWidget* target) {
 
 // Every text a label showed on screen, painted while this lives.
 struct PaintedTexts : QObject {
-  explicit PaintedTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
+  explicit PaintedTexts(QLabel* watched) : label(watched) { label->installEventFilter(this); }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == label_ && event->type() == QEvent::Paint) texts << label_->text();
+    if (watched == label && event->type() == QEvent::Paint) texts << label->text();
     return false;
   }
-  QLabel* label_;
+  QLabel* label;
   QStringList texts;
 };
 
