@@ -3,8 +3,8 @@
 // against the per-name statements it replaced (one statement per rename and column), on three
 // databases. Both must leave the databases identical wherever both run.
 //
-//   cmake -S . -B build/bench-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLX_BUILD_TESTS=OFF \
-//     -DLX_BUILD_BENCH=ON
+//   cmake -S . -B build/bench-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+//     -DLX_BUILD_TESTS=OFF -DLX_BUILD_BENCH=ON   (one line)
 //   build/bench-release/bench/fixup_bench [folder] [--per-name-up-to N]
 //
 // The per-name pass runs only where there are at most N renamed names (default 300): its time

@@ -27,7 +27,8 @@ class TlxMutex {
   static bool Lock(const Ptr& mutex, std::uint32_t waitTime);
   static void UnLock(const Ptr& mutex);
 
-  ~TlxMutex();
+  // Virtual like its Lock and UnLock: an object made as a kind of mutex goes as that kind.
+  virtual ~TlxMutex();
   TlxMutex(const TlxMutex&) = delete;
   TlxMutex& operator=(const TlxMutex&) = delete;
 
