@@ -43,8 +43,7 @@ TEST(ImportListing, ACopyWhoseListingBreaksOffFailsNamingTheFolder) {
   {
     test::ListingFault fault("/profiles/P/P Data", kBeforeBreak);
     error = test::ErrorOf([&] {
-      TlxProfileArchiver::ExtractArchive(archive, {0, 0}, 3, nullptr, std::atomic<bool>{},
-                                         warning);
+      TlxProfileArchiver::ExtractArchive(archive, {0, 0}, 3, nullptr, std::atomic<bool>{}, warning);
     });
     EXPECT_TRUE(fault.Struck());
   }
