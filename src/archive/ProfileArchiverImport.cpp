@@ -154,14 +154,17 @@ class Import {
           }) > 1;
       const std::string dataRelative = DataRelative(name);
       if (twice || dataRelative.empty()) continue;
-      auto destination = std::make_unique<DataDestination>();
-      destination->profileName = name;
-      destination->dataRelative = dataRelative;
-      destination->target = MakeDataFolder(name);
-      destination->unfinished =
-          std::make_unique<UnfinishedDataFolder>(destination->target, destination->leftover);
-      destination->flush = std::make_unique<platform::FlushBatch>(destination->target);
-      destinations_.push_back(std::move(destination));
+      auto made = std::make_unique<DataDestination>();
+      made->profileName = name;
+      made->dataRelative = dataRelative;
+      // Listed before anything else can fail, so that Finish removes the folder whatever follows.
+      destinations_.push_back(std::move(made));
+      DataDestination& destination = *destinations_.back();
+      destination.target = MakeDataFolder(name);
+      destination.unfinished =
+          std::make_unique<UnfinishedDataFolder>(destination.target, destination.leftover);
+      platform::GrantFolderAccess(destination.target);
+      destination.flush = std::make_unique<platform::FlushBatch>(destination.target);
     }
   }
 
@@ -226,6 +229,7 @@ class Import {
   // when the stop has one already.
   TlxImportStop Finish(std::vector<std::string>* leftovers) {
     for (const std::unique_ptr<DataDestination>& destination : destinations_) {
+      if (!destination->unfinished) continue;  // its folder was never made
       destination->unfinished->Remove();
       if (destination->leftover.empty()) continue;
       if (stop_.Leftover.empty()) {
@@ -261,8 +265,8 @@ class Import {
     return UnpackedPlace(renames_, SourceOf(profileName) + " Data", true);
   }
 
-  // A new, empty data folder for the profile, open to the computer's users, under a name no
-  // other data folder or descriptor has.
+  // A new, empty data folder for the profile, under a name no other data folder or descriptor
+  // has. The caller opens it to the computer's users once it will remove it on a failure.
   std::string MakeDataFolder(const std::string& profileName) {
     if (!sharedChecked_ && !platform::DirectoryExists(profilesRoot_)) {
       madeShared_.push_back(profilesRoot_);
@@ -280,9 +284,7 @@ class Import {
       if (!platform::DirectoryExists(maker)) madeShared_.push_back(maker);
     }
     const std::string candidate = shared + platform::kPathDelim + ImportFolderName(profileName);
-    const std::string target = CreateUniqueFolder(candidate, profilesRoot_);
-    platform::GrantFolderAccess(target);
-    return target;
+    return CreateUniqueFolder(candidate, profilesRoot_);
   }
 
   // Where the planned `relative` is written, and the flush batch it belongs to: inside the new
@@ -327,6 +329,7 @@ class Import {
     } else {
       target = MakeDataFolder(profileName);
       unfinished = &copied.emplace(target, stop_.Leftover);
+      platform::GrantFolderAccess(target);
       const std::string sourceData = BelowBase(base_, dataRelative);
       if (!sourceData.empty() && platform::DirectoryExists(sourceData)) {
         CopyFolder(sourceData, target, cancel_);
