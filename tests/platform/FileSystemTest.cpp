@@ -280,7 +280,7 @@ TEST(FlushBatch, CommittedFilesReadBackAndFailuresNameTheFolder) {
   const std::string error = test::ErrorOf([&] { batch.Commit(); });
 #ifdef _WIN32
   // Each file was flushed as it was closed: nothing is left to fail.
-  EXPECT_EQ(error, "");
+  EXPECT_EQ(error, "(no error)");
 #else
   EXPECT_EQ(error, "Cannot write file \"" + (temp / "batch") + "\". Disk gone.");
 #endif
