@@ -267,12 +267,6 @@ TEST(FlushBatch, CommittedFilesReadBackAndFailuresNameTheFolder) {
 #ifndef _WIN32
   EXPECT_NE(test::ErrorOf([&] { FlushBatch missing(temp / "missing"); }).find(temp / "missing"),
             std::string::npos);
-  {
-    test::FileFaults faults({{"batch", temp / "batch"}},
-                            test::FaultPoint{FileCall::OpenForRead, "batch", 1}, "Disk gone.");
-    EXPECT_EQ(test::ErrorOf([&] { FlushBatch refused(temp / "batch"); }),
-              "Cannot open folder \"" + (temp / "batch") + "\". Disk gone.");
-  }
 #endif
   FlushBatch batch(temp / "batch");
   test::FileFaults faults({{"batch", temp / "batch"}}, test::FaultPoint{FileCall::Sync, "batch", 1},

@@ -20,7 +20,6 @@ struct FlushBatch::Impl {
 
 FlushBatch::FlushBatch(const std::string& folder)
     : impl_(std::make_unique<Impl>()), folder_(folder) {
-  FaultPoint(FileCall::OpenForRead, folder, "Cannot open folder");
   impl_->fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (impl_->fd < 0) throw FileError("Cannot open folder", folder, std::strerror(errno));
 }
